@@ -1,0 +1,28 @@
+#pragma once
+
+// How the program reads numbers out of texts and writes them back.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zelva {
+
+// The decimal number at the start of a text: leading white space, an optional sign, digits with
+// at most one point, an optional exponent (e, E, d or D). Reading stops at the first character
+// that does not fit; a text without digits is 0. Hexadecimal forms and words such as "inf" or
+// "nan" are not numbers here. Independent of the process locale.
+double ParseDecimal(std::string_view text);
+
+// Replaces every comma of the field by a point, in the field itself, then reads it.
+double ReadNumber(std::string& field);
+
+// The whole number at the start of a text: white space, an optional sign, decimal digits; 0 when
+// there are none; outside the 32-bit range it is the nearer end of that range.
+std::int32_t ReadInteger(std::string_view text);
+
+// printf-style "%.<decimals>f" with a point as decimal separator, whatever the locale.
+// Infinite values are written "inf" or "-inf", not-a-number values "nan".
+std::string FormatFixed(double value, int decimals);
+
+}  // namespace zelva
