@@ -1,0 +1,35 @@
+#pragma once
+
+// The catalogue file BaseRingCores.txt.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "files/safe_file.h"
+
+namespace zelva {
+
+inline constexpr std::string_view kCatalogueFileName = "BaseRingCores.txt";
+inline constexpr std::size_t kCatalogueSizeLimit = 999'999;
+
+enum class CatalogueLoadStatus {
+    Loaded,
+    Missing,   // could not be opened for reading and writing
+    TooLarge,  // larger than kCatalogueSizeLimit: only whole records within the limit are held
+};
+
+struct CatalogueLoad {
+    CatalogueLoadStatus status = CatalogueLoadStatus::Missing;
+    // The file's bytes up to its first zero byte. For TooLarge, the part of the first
+    // kCatalogueSizeLimit bytes that lies before the last "[" in them, so no record is cut.
+    std::string text;
+};
+
+CatalogueLoad LoadCatalogueFile(const std::filesystem::path& file);
+
+// Rewrites the catalogue file whole, safely (see WriteFileSafely).
+WriteResult WriteCatalogueFile(const std::filesystem::path& file, std::string_view text);
+
+}  // namespace zelva
