@@ -1,1 +1,31 @@
-int main() { return 0; }
+// zelva-cli: the choke calculation and the core catalogue from the command line.
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "cli/commands.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Zelvane: output choke on stacked powdered-iron ring cores"};
+    app.require_subcommand(1);
+    zelva::cli::AddCalcCommand(app);
+    zelva::cli::AddCatalogueCommands(app);
+    zelva::cli::AddRankCommand(app);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::CallForAllHelp&) {
+        std::cout << app.help("", CLI::AppFormatMode::All);
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "zelva-cli: " << e.what() << '\n';
+        return zelva::cli::kExitUsage;
+    } catch (const zelva::cli::Failure& e) {
+        std::cerr << "zelva-cli: " << e.what() << '\n';
+        return e.status;
+    }
+    return 0;
+}
