@@ -1,0 +1,121 @@
+// The number-text rule, the ring-count rule and the output rule.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "calc/number_text.h"
+
+namespace zelva {
+namespace {
+
+TEST(ReadNumber, ReadsTheDecimalAtTheStartAndRewritesCommas) {
+    struct Case {
+        const char* text;
+        double value;
+        const char* rewritten;
+    };
+    const Case cases[] = {
+        {"0,4", 0.4, "0.4"},
+        {"12,5,3", 12.5, "12.5.3"},
+        {" 7", 7.0, " 7"},
+        {"\t\n\v\f\r7", 7.0, "\t\n\v\f\r7"},
+        {"7 a", 7.0, "7 a"},
+        {"", 0.0, ""},
+        {"abc", 0.0, "abc"},
+        {"1,5e3", 1500.0, "1.5e3"},
+        {"2d1", 20.0, "2d1"},
+        {"2D-1", 0.2, "2D-1"},
+        {"2E+2", 200.0, "2E+2"},
+        {"3e", 3.0, "3e"},
+        {"3e+", 3.0, "3e+"},
+        {"-4.5", -4.5, "-4.5"},
+        {"+4.5", 4.5, "+4.5"},
+        {".5", 0.5, ".5"},
+        {"5.", 5.0, "5."},
+        {".", 0.0, "."},
+        {"-", 0.0, "-"},
+        {"- 5", 0.0, "- 5"},
+        {"1 000", 1.0, "1 000"},
+        {"0x1A", 0.0, "0x1A"},
+        {"inf", 0.0, "inf"},
+        {"INFINITY", 0.0, "INFINITY"},
+        {"nan", 0.0, "nan"},
+        {"-inf", 0.0, "-inf"},
+        {"03", 3.0, "03"},
+    };
+    for (const Case& c : cases) {
+        std::string field = c.text;
+        EXPECT_EQ(ReadNumber(field), c.value) << '"' << c.text << '"';
+        EXPECT_EQ(field, c.rewritten) << '"' << c.text << '"';
+    }
+}
+
+TEST(ReadNumber, RoundsCorrectlyAndSaturatesOutsideTheDoubleRange) {
+    EXPECT_EQ(ParseDecimal("0.1"), 0.1);
+    EXPECT_EQ(ParseDecimal("68.8"), 68.8);
+    EXPECT_EQ(ParseDecimal("1e400"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(ParseDecimal("-1d400"), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(ParseDecimal("1e-400"), 0.0);
+}
+
+TEST(ReadInteger, ReadsLeadingDigitsAndSaturatesAtThe32BitEnds) {
+    struct Case {
+        const char* text;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"3", 3},
+        {"03", 3},
+        {" \t9x", 9},
+        {"2,5", 2},
+        {"2.5", 2},
+        {"", 0},
+        {"x1", 0},
+        {"-7", -7},
+        {"+7", 7},
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},
+        {"99999999999999999999999", 2147483647},
+        {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+        {"-2147483649", std::numeric_limits<std::int32_t>::min()},
+        {"-99999999999999999999999", std::numeric_limits<std::int32_t>::min()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadInteger(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(FormatFixed, WritesLikePrintfWithAPoint) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {76.1512, 3, "76.151"},
+        {57.25001, 1, "57.3"},
+        {11.5, 0, "12"},
+        {12.5, 0, "12"},  // halfway cases go to the even neighbour, as printf does
+        {0.625, 2, "0.62"},
+        {-0.3, 0, "-0"},
+        {-1.5, 3, "-1.500"},
+        {1e20, 3, "100000000000000000000.000"},
+        {0.0, 3, "0.000"},
+        {std::numeric_limits<double>::infinity(), 3, "inf"},
+        {-std::numeric_limits<double>::infinity(), 0, "-inf"},
+        {std::numeric_limits<double>::quiet_NaN(), 3, "nan"},
+        {-std::numeric_limits<double>::quiet_NaN(), 1, "nan"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text) << c.value;
+}
+
+TEST(FormatFixed, TheLargestDoubleFits) {
+    const std::string text = FormatFixed(std::numeric_limits<double>::max(), 3);
+    EXPECT_EQ(text.size(), 309u + 4u);
+    EXPECT_EQ(text.substr(0, 5), "17976");
+}
+
+}  // namespace
+}  // namespace zelva
