@@ -1,9 +1,97 @@
+// zelva-cli calc: one calculation, as the dialog would show it.
+
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/choke.h"
+#include "calc/cp1251.h"
+#include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_text.h"
+#include "catalogue/core_selection.h"
 #include "cli/commands.h"
+#include "cli/sheet_arguments.h"
+#include "files/calculation_file.h"
 
 namespace zelva::cli {
+namespace {
 
-void AddCalcCommand(CLI::App&) {}
+struct CalcOptions {
+    std::vector<std::string> assignments;
+    std::string catalogue = std::string(kCatalogueFileName);
+    std::optional<std::string> core;
+    std::optional<std::string> load;
+    std::optional<std::string> save;
+    bool json = false;
+};
+
+// The first core in list order whose name begins with `prefix` (letter case ignored), as the
+// dialog selects a remembered core; its full name.
+std::string SelectCore(const std::string& catalogueFile, const std::string& prefix,
+                       DesignSheet& sheet) {
+    const CatalogueLoad load = LoadCatalogueFile(catalogueFile);
+    if (load.status == CatalogueLoadStatus::Missing) {
+        throw Failure(kExitFile, "cannot open the catalogue '" + catalogueFile + "'");
+    }
+    const std::vector<std::string> names = SortCoreNames(ScanCoreNames(load.text));
+    const int index = FindItemByPrefix(names, prefix, 0);
+    if (index < 0) throw Failure(kExitFile, "no core named '" + Cp1251ToUtf8(prefix) + "'");
+    const std::string& name = names[static_cast<std::size_t>(index)];
+    ApplyCoreToSheet(load.text, name, sheet);
+    return name;
+}
+
+void RunCalc(const CalcOptions& options) {
+    DesignSheet sheet;
+    std::string pendingCore;
+    if (options.load) {
+        const RecordFileRead read = ReadCalculationFile(*options.load, sheet, pendingCore);
+        if (!read.opened) throw Failure(kExitFile, "cannot open '" + *options.load + "'");
+        if (read.error != RecordReadError::None) {
+            throw Failure(kExitFile,
+                          *options.load + ": " + std::string(RecordReadMessage(read.error)));
+        }
+    }
+    if (options.core) pendingCore = Utf8ToCp1251(*options.core);
+    std::string coreName;
+    if (!pendingCore.empty()) coreName = SelectCore(options.catalogue, pendingCore, sheet);
+    ApplyAssignments(options.assignments, sheet);
+    const std::vector<CalculationWarning> warnings = CalculateChoke(sheet);
+    if (options.save) {
+        const WriteResult written = WriteCalculationFile(*options.save, sheet, coreName);
+        if (!written.ok()) {
+            throw Failure(kExitFile, written.message.empty()
+                                         ? "cannot write '" + *options.save + "'"
+                                         : Cp1251ToUtf8(written.message));
+        }
+    }
+    if (options.json) {
+        std::cout << SheetToJson(sheet, warnings).dump(2) << '\n';
+    } else {
+        PrintSheetTable(std::cout, sheet, coreName, warnings);
+    }
+}
+
+}  // namespace
+
+void AddCalcCommand(CLI::App& app) {
+    auto options = std::make_shared<CalcOptions>();
+    CLI::App* calc = app.add_subcommand(
+        "calc", "Calculate a choke: a new sheet, --load, --core, FIELD=TEXT, then --save");
+    calc->footer(FieldListHelp());
+    calc->add_option("assignments", options->assignments, "FIELD=TEXT settings of the sheet");
+    calc->add_option("--catalogue", options->catalogue, "Core catalogue file")
+        ->capture_default_str();
+    calc->add_option("--core", options->core,
+                     "Select the first core whose name begins with NAME (case ignored)");
+    calc->add_option("--load", options->load, "Read a calculation file first");
+    calc->add_option("--save", options->save, "Write the calculation file afterwards");
+    calc->add_flag("--json", options->json, "Print one JSON object");
+    calc->callback([options] { RunCalc(*options); });
+}
 
 }  // namespace zelva::cli

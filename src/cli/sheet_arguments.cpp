@@ -1,0 +1,112 @@
+#include "cli/sheet_arguments.h"
+
+#include <charconv>
+#include <cstdint>
+#include <ostream>
+
+#include "calc/cp1251.h"
+#include "calc/material.h"
+#include "cli/commands.h"
+
+namespace zelva::cli {
+namespace {
+
+std::size_t DisplayWidth(std::string_view utf8) {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++width) NextUtf8CodePoint(utf8, i);
+    return width;
+}
+
+void PrintRow(std::ostream& out, std::string_view label, std::string_view value) {
+    const std::string text = Cp1251ToUtf8(label);
+    constexpr std::size_t kColumn = 46;
+    const std::size_t width = DisplayWidth(text);
+    out << "  " << text << std::string(width < kColumn ? kColumn - width : 1, ' ')
+        << Cp1251ToUtf8(value) << '\n';
+}
+
+void PrintGroup(std::ostream& out, const DesignSheet& sheet, SheetFieldGroup group,
+                bool skipEmpty) {
+    for (const SheetField& field : SheetFields()) {
+        if (field.group != group || field.label.empty()) continue;
+        if (skipEmpty && (sheet.*field.member).empty()) continue;
+        std::string value = sheet.*field.member;
+        if (field.name == "ResultInductance") value += " " + sheet.ResultInductanceUnit;
+        if (field.name == "WireResistance") value += " " + sheet.WireResistanceUnit;
+        if (field.name == "PeakInduction") value += " " + sheet.InductionLimitText;
+        PrintRow(out, field.label, value);
+    }
+}
+
+}  // namespace
+
+void ApplyAssignments(const std::vector<std::string>& arguments, DesignSheet& sheet) {
+    for (const std::string& argument : arguments) {
+        const std::size_t eq = argument.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            throw Failure(kExitUsage, "not FIELD=TEXT: '" + argument + "'");
+        }
+        const std::string name = argument.substr(0, eq);
+        const std::string text = argument.substr(eq + 1);
+        if (name == "MaterialCode") {
+            std::int32_t code = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), code);
+            if (ec != std::errc() || end != text.data() + text.size() || text.empty()) {
+                throw Failure(kExitUsage, "MaterialCode is not an integer: '" + text + "'");
+            }
+            sheet.MaterialCode = code;
+            continue;
+        }
+        const SheetField* field = FindSheetField(name);
+        if (field == nullptr) throw Failure(kExitUsage, "unknown field '" + name + "'");
+        sheet.*field->member = Utf8ToCp1251(text);
+    }
+}
+
+nlohmann::json WarningsToJson(const std::vector<CalculationWarning>& warnings) {
+    nlohmann::json list = nlohmann::json::array();
+    for (CalculationWarning w : warnings) list.push_back(std::string(WarningName(w)));
+    return list;
+}
+
+nlohmann::json SheetToJson(const DesignSheet& sheet,
+                           const std::vector<CalculationWarning>& warnings) {
+    nlohmann::json object = nlohmann::json::object();
+    for (const SheetField& field : SheetFields()) {
+        object[std::string(field.name)] = Cp1251ToUtf8(sheet.*field.member);
+    }
+    object["MaterialCode"] = sheet.MaterialCode;
+    object["warnings"] = WarningsToJson(warnings);
+    return object;
+}
+
+void PrintSheetTable(std::ostream& out, const DesignSheet& sheet, const std::string& coreName,
+                     const std::vector<CalculationWarning>& warnings) {
+    out << Cp1251ToUtf8("Исходные данные"_w1251) << '\n';
+    PrintGroup(out, sheet, SheetFieldGroup::Input, false);
+    out << Cp1251ToUtf8("Магнитопровод"_w1251) << '\n';
+    if (!coreName.empty()) PrintRow(out, "Сердечник"_w1251, coreName);
+    const MaterialData* material = MaterialByCode(sheet.MaterialCode);
+    PrintRow(out, "Материал кольца"_w1251,
+             material ? std::string(material->ListEntry) : std::to_string(sheet.MaterialCode));
+    PrintGroup(out, sheet, SheetFieldGroup::Dimension, true);
+    PrintGroup(out, sheet, SheetFieldGroup::CoreData, false);
+    out << Cp1251ToUtf8("Результаты расчета"_w1251) << '\n';
+    PrintGroup(out, sheet, SheetFieldGroup::Result, false);
+    for (CalculationWarning w : warnings) {
+        out << '\n' << Cp1251ToUtf8("Внимание! "_w1251) << Cp1251ToUtf8(WarningText(w)) << '\n';
+    }
+}
+
+std::string FieldListHelp() {
+    std::string help = "Fields (FIELD=TEXT):";
+    for (const SheetField& field : SheetFields()) {
+        if (field.group == SheetFieldGroup::Result) continue;
+        help += ' ';
+        help += field.name;
+    }
+    help += " MaterialCode (0 = -26, 1 = -52, 2 = -8)";
+    return help;
+}
+
+}  // namespace zelva::cli
