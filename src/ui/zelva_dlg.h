@@ -1,0 +1,95 @@
+#pragma once
+
+// The main dialog: it owns the program's whole state and runs every handler of its event table.
+// It reaches the window only through IZelvaWindow; the window hands every user event to
+// OnCommand and runs OnInitDialog once, when its controls exist and before it shows itself.
+
+#include <string>
+#include <vector>
+
+#include "calc/design_sheet.h"
+#include "files/safe_file.h"
+#include "ui/window_interface.h"
+
+namespace zelva {
+
+class CZelvaDlg {
+public:
+    // Touches nothing of the window: the sheet holds its defaults, CoreIndex is 0.
+    explicit CZelvaDlg(IZelvaWindow& window);
+    CZelvaDlg(const CZelvaDlg&) = delete;
+    CZelvaDlg& operator=(const CZelvaDlg&) = delete;
+
+    // Start-up: icons, material list, tooltips, settings file, catalogue, the remembered core,
+    // the seven core fields disabled, the focus on "Рассчитать!".
+    void OnInitDialog();
+
+    // The event table. Enter arrives as (1, Clicked), Escape and closing the window as
+    // (2, Clicked), the menu's About as (57664, Command). Notifications that arrive while the
+    // sheet is being moved to or from the controls are discarded. True when a handler ran.
+    bool OnCommand(int controlId, Notification code);
+
+    // Handlers, one per event (and those that other handlers call directly).
+    void OnCalculate();
+    void OnRingCountChange();
+    void OnExit();
+    void OnSave();
+    void OnLoad();
+    void OnAbout();
+    void SelectCore();
+    void SelectPendingCore();
+    void ToggleDimensionEntry();
+    void ToggleDataEntry();
+    void AddCore();
+    void DeleteCore();
+    void CoreNameEdited();
+
+    // Steps shared by the handlers and the start-up.
+    void LoadCatalogue();
+    void ListCoreNames();
+    void ReadSettingsFile();
+    WriteResult WriteSettingsFile();
+    std::string BuildProposedFileName() const;
+
+    // The two transfers between the sheet and the bound controls.
+    void ReadSheetFromControls();
+    void ShowSheetInControls();
+
+    // Read-only views of the state, for the window and for tests.
+    const DesignSheet& sheet() const { return Sheet; }
+    const std::string& catalogueText() const { return CatalogueText; }
+    const std::string& coreName() const { return CoreName; }
+    const std::string& pendingCoreName() const { return PendingCoreName; }
+    const std::string& materialText() const { return MaterialText; }
+    int coreIndex() const { return CoreIndex; }
+    // False when the catalogue file was too large to be held whole: rewriting it from the part
+    // held would lose the rest, so adding and deleting are refused.
+    bool catalogueEditable() const { return CatalogueEditable; }
+
+private:
+    enum class EntryMode { Dimensions, Data };
+
+    void SetUpEntryMode(EntryMode mode);
+    void TearDownEntryMode(EntryMode mode);
+    void SelectMaterialInList(int materialCode);
+    // The texts of all items of a list.
+    std::vector<std::string> ListItems(int listId);
+    // Writes `text` as the new catalogue; on success it becomes CatalogueText, on failure the
+    // error box shows why and CatalogueText stays as it was, equal to the file on disk.
+    bool RewriteCatalogue(std::string text);
+    // True, after the message, when the catalogue may not be rewritten.
+    bool RefuseLockedCatalogue();
+
+    IZelvaWindow& window_;
+    int transferDepth_ = 0;  // > 0 while a transfer runs: notifications are discarded
+
+    DesignSheet Sheet;
+    std::string CatalogueText;
+    std::string CoreName;
+    std::string PendingCoreName;
+    std::string MaterialText;
+    int CoreIndex = 0;
+    bool CatalogueEditable = true;
+};
+
+}  // namespace zelva

@@ -1,0 +1,212 @@
+// The main dialog's core catalogue: loading and listing it, choosing a core, the two entry
+// modes, adding and deleting cores.
+
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calc/material.h"
+#include "catalogue/catalogue_edit.h"
+#include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_text.h"
+#include "catalogue/core_selection.h"
+#include "catalogue/ring_geometry.h"
+#include "ui/dialog_messages.h"
+#include "ui/zelva_dlg.h"
+
+namespace zelva {
+namespace {
+
+constexpr int kNoItem = -1;
+
+// The fields that an entry mode lets the user type into.
+std::span<const int> FieldsOf(bool dimensions) {
+    return dimensions ? std::span<const int>(ctl::kDimensionFields)
+                      : std::span<const int>(ctl::kCoreDataFields);
+}
+
+}  // namespace
+
+void CZelvaDlg::LoadCatalogue() {
+    CatalogueLoad load = LoadCatalogueFile(kCatalogueFileName);
+    if (load.status == CatalogueLoadStatus::Missing) {
+        window_.ShowMessage(kCatalogueMissingMessage, kAttentionTitle);
+        return;
+    }
+    window_.SetListItems(ctl::kCoreList, {});
+    CatalogueText = std::move(load.text);
+    if (load.status == CatalogueLoadStatus::TooLarge) {
+        // Only part of the file is held: a rewrite from it would lose the rest.
+        CatalogueEditable = false;
+        window_.ShowMessage(kCatalogueTooLargeMessage, kAttentionTitle);
+    }
+}
+
+void CZelvaDlg::ListCoreNames() {
+    ReadSheetFromControls();
+    std::vector<std::string> names = ScanCoreNames(CatalogueText);
+    // The scan leaves the last name of the text behind as the working name.
+    if (!names.empty()) CoreName = names.back();
+    window_.SetListItems(ctl::kCoreList, SortCoreNames(std::move(names)));
+}
+
+std::vector<std::string> CZelvaDlg::ListItems(int listId) {
+    std::vector<std::string> items;
+    const int count = window_.GetListCount(listId);
+    for (int i = 0; i < count; ++i) items.push_back(window_.GetListItemText(listId, i));
+    return items;
+}
+
+void CZelvaDlg::SelectMaterialInList(int materialCode) {
+    const MaterialData* material = MaterialByCode(materialCode);
+    if (material == nullptr) return;
+    const int index = FindItemByPrefix(ListItems(ctl::kMaterialList), material->Name, 0);
+    if (index != kNoItem) window_.SetListSelection(ctl::kMaterialList, index);
+}
+
+void CZelvaDlg::SelectCore() {
+    if (window_.IsChecked(ctl::kDimensionEntry)) {
+        // A new core is being typed in by its dimensions: a catalogue core may not fill them.
+        SetUpEntryMode(EntryMode::Dimensions);
+        return;
+    }
+    ReadSheetFromControls();
+    CoreIndex = window_.GetListSelection(ctl::kCoreList);
+    if (CoreIndex == kNoItem) return;
+    CoreName = window_.GetListItemText(ctl::kCoreList, CoreIndex);
+    ApplyCoreToSheet(CatalogueText, CoreName, Sheet);
+    if (const auto code = MaterialCodeFromName(CoreName)) SelectMaterialInList(*code);
+    ShowSheetInControls();
+    OnCalculate();
+}
+
+void CZelvaDlg::SelectPendingCore() {
+    const int found = FindItemByPrefix(ListItems(ctl::kCoreList), PendingCoreName, 0);
+    if (found != kNoItem) CoreIndex = found;
+    window_.SetListSelection(ctl::kCoreList, CoreIndex);
+    SelectCore();
+    ShowSheetInControls();
+}
+
+void CZelvaDlg::SetUpEntryMode(EntryMode mode) {
+    const bool dimensions = mode == EntryMode::Dimensions;
+    ReadSheetFromControls();
+    for (const int id : FieldsOf(!dimensions)) window_.EnableControl(id, false);
+    for (const int id : FieldsOf(dimensions)) window_.EnableControl(id, true);
+    window_.SetChecked(dimensions ? ctl::kDataEntry : ctl::kDimensionEntry, false);
+    for (const SheetField& field : SheetFields()) {
+        if (field.group == SheetFieldGroup::Dimension || field.group == SheetFieldGroup::CoreData) {
+            (Sheet.*field.member).clear();
+        }
+    }
+    // The list's edit field is emptied for the new core's name; CoreIndex is kept for the
+    // way back.
+    window_.SetListSelection(ctl::kCoreList, kNoItem);
+    ShowSheetInControls();
+    window_.Redraw();
+}
+
+void CZelvaDlg::TearDownEntryMode(EntryMode mode) {
+    ReadSheetFromControls();
+    for (const int id : FieldsOf(mode == EntryMode::Dimensions)) window_.EnableControl(id, false);
+    window_.SetListSelection(ctl::kCoreList, CoreIndex);
+    SelectCore();
+    ShowSheetInControls();
+    window_.Redraw();
+}
+
+void CZelvaDlg::ToggleDimensionEntry() {
+    if (window_.IsChecked(ctl::kDimensionEntry)) {
+        SetUpEntryMode(EntryMode::Dimensions);
+    } else {
+        TearDownEntryMode(EntryMode::Dimensions);
+    }
+}
+
+void CZelvaDlg::ToggleDataEntry() {
+    if (window_.IsChecked(ctl::kDataEntry)) {
+        SetUpEntryMode(EntryMode::Data);
+    } else {
+        TearDownEntryMode(EntryMode::Data);
+    }
+}
+
+bool CZelvaDlg::RefuseLockedCatalogue() {
+    if (CatalogueEditable) return false;
+    window_.ShowMessage(kCatalogueEditLockedMessage, kAttentionTitle);
+    return true;
+}
+
+bool CZelvaDlg::RewriteCatalogue(std::string text) {
+    const WriteResult written = WriteCatalogueFile(kCatalogueFileName, text);
+    if (!written.ok()) {
+        window_.ShowError(written.message);
+        return false;
+    }
+    CatalogueText = std::move(text);
+    return true;
+}
+
+void CZelvaDlg::AddCore() {
+    const bool byDimensions = window_.IsChecked(ctl::kDimensionEntry);
+    if (!byDimensions && !window_.IsChecked(ctl::kDataEntry)) return;
+    ReadSheetFromControls();
+    if (!window_.AskOkCancel(kAddCoreQuestion, kAttentionTitle)) return;
+    if (RefuseLockedCatalogue()) return;
+
+    CoreName = window_.GetListEditText(ctl::kCoreList);
+    if (CoreName.empty()) {
+        window_.ShowMessage(kEmptyCoreNameMessage, kAttentionTitle);
+        return;
+    }
+    if (CoreNameHasBrackets(CoreName)) {
+        window_.ShowMessage(kBracketNameMessage, kAttentionTitle);
+        return;
+    }
+    if (byDimensions && (Sheet.OuterDiameter.empty() || Sheet.InnerDiameter.empty() ||
+                         Sheet.RingHeight.empty())) {
+        window_.ShowMessage(kMissingDimensionsMessage, kAttentionTitle);
+        return;
+    }
+
+    MaterialText = window_.GetListEditText(ctl::kMaterialList);
+    CoreName = AppendMaterialSuffixes(std::move(CoreName), MaterialText);
+    if (byDimensions) ComputeRingData(Sheet);
+    PendingCoreName = CoreName;
+    if (!RewriteCatalogue(CatalogueText + BuildCoreRecord(CoreName, Sheet))) return;
+
+    window_.SetChecked(ctl::kDimensionEntry, false);
+    window_.SetChecked(ctl::kDataEntry, false);
+    for (const int id : ctl::kCoreFields) window_.EnableControl(id, false);
+    ListCoreNames();
+    // The list's own search for a name begins after its first item and comes to it last.
+    CoreIndex = FindItemByPrefix(ListItems(ctl::kCoreList), PendingCoreName, 1);
+    window_.SetListSelection(ctl::kCoreList, CoreIndex);
+    ShowSheetInControls();
+    SelectCore();
+}
+
+void CZelvaDlg::DeleteCore() {
+    if (!window_.AskOkCancel(kDeleteCoreQuestion, kAttentionTitle)) return;
+    if (RefuseLockedCatalogue()) return;
+    CoreIndex = window_.GetListSelection(ctl::kCoreList);
+    if (CoreIndex == kNoItem) return;
+    CoreName = window_.GetListItemText(ctl::kCoreList, CoreIndex);
+
+    std::string text = CatalogueText;
+    // A listed name that is no record's whole name (the empty name of a "[" left open at the
+    // end of the text) has nothing to remove.
+    if (!RemoveCoreRecord(text, CoreName)) return;
+    if (!RewriteCatalogue(std::move(text))) return;
+    ListCoreNames();
+}
+
+void CZelvaDlg::CoreNameEdited() {
+    if (window_.IsChecked(ctl::kDimensionEntry) || window_.IsChecked(ctl::kDataEntry)) return;
+    // Outside the entry modes the name may not be typed over: the selected core comes back.
+    window_.SetListSelection(ctl::kCoreList, CoreIndex);
+    ShowSheetInControls();
+}
+
+}  // namespace zelva
