@@ -5,9 +5,22 @@
 #include <string>
 #include <string_view>
 
+#include "calc/cp1251.h"
 #include "calc/design_sheet.h"
 
 namespace zelva {
+
+// Messages of adding and deleting cores (title "Внимание!").
+inline constexpr std::string_view kEmptyCoreNameMessage =
+    " Вы забыли перед добавлением ввести название сердечника"_w1251;
+inline constexpr std::string_view kMissingDimensionsMessage =
+    " Вы забыли перед добавлением ввести все размеры"_w1251;
+inline constexpr std::string_view kBracketNameMessage =
+    " Название сердечника не может содержать квадратные скобки [ ]"_w1251;
+// A catalogue loaded only in part (CatalogueLoadStatus::TooLarge) is never rewritten.
+inline constexpr std::string_view kCatalogueEditLockedMessage =
+    "Файл базы данных сердечников больше 999999 байт, поэтому добавление и удаление "
+    "сердечников отключено."_w1251;
 
 // The six-line record: "[name]", "Ae = ..", "An = ..", "le = ..", "Ve = .." and an empty line,
 // each ended by CR LF, with the four core data texts of the sheet exactly as they stand.

@@ -7,12 +7,21 @@
 #include <string>
 #include <string_view>
 
+#include "calc/cp1251.h"
 #include "files/safe_file.h"
 
 namespace zelva {
 
 inline constexpr std::string_view kCatalogueFileName = "BaseRingCores.txt";
 inline constexpr std::size_t kCatalogueSizeLimit = 999'999;
+
+// Shown (title "Внимание!") at start-up when the catalogue file cannot be opened.
+inline constexpr std::string_view kCatalogueMissingMessage =
+    "В папке с программой отсутствует файл базы данных сердечников!"_w1251;
+// Shown (title "Внимание!") when a catalogue larger than kCatalogueSizeLimit has been loaded.
+inline constexpr std::string_view kCatalogueTooLargeMessage =
+    "Файл базы данных сердечников больше 999999 байт. Загружены только сердечники из первых "
+    "999999 байт; добавление и удаление сердечников отключено, чтобы не потерять остальные."_w1251;
 
 enum class CatalogueLoadStatus {
     Loaded,

@@ -1,0 +1,95 @@
+#include "catalogue/catalogue_text.h"
+
+#include <algorithm>
+
+#include "catalogue/core_value.h"
+#include "catalogue/name_order.h"
+
+namespace zelva {
+
+std::string_view CoreRecordSpan::name(std::string_view text) const {
+    if (close == std::string_view::npos) return {};
+    return text.substr(nameStart, close - nameStart);
+}
+
+std::vector<CoreRecordSpan> ScanCoreRecords(std::string_view text) {
+    std::vector<CoreRecordSpan> records;
+    std::size_t p = 0;
+    for (;;) {
+        const std::size_t open = text.find('[', p);
+        if (open == std::string_view::npos) break;
+        const std::size_t close = text.find(']', open + 1);
+        records.push_back({open, open + 1, close});
+        if (close == std::string_view::npos) break;
+        p = close;
+    }
+    return records;
+}
+
+std::vector<std::string> ScanCoreNames(std::string_view text) {
+    std::vector<std::string> names;
+    for (const CoreRecordSpan& record : ScanCoreRecords(text)) {
+        names.emplace_back(record.name(text));
+    }
+    return names;
+}
+
+bool CoreNameLess(std::string_view a, std::string_view b) {
+    const int order = CompareNameKeys(a, b);
+    if (order != 0) return order < 0;
+    return a < b;  // char_traits<char> compares bytes as unsigned
+}
+
+std::vector<std::string> SortCoreNames(std::vector<std::string> names) {
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return CoreNameLess(a, b); });
+    return names;
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    if (prefix.size() > text.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (NameSortKey(text[i]) != NameSortKey(prefix[i])) return false;
+    }
+    return true;
+}
+
+int FindItemByPrefix(std::span<const std::string> items, std::string_view prefix, int first) {
+    const int count = static_cast<int>(items.size());
+    if (prefix.empty() || count == 0) return -1;
+    if (first < 0 || first >= count) first = 0;
+    for (int step = 0; step < count; ++step) {
+        const int index = (first + step) % count;
+        if (StartsWithIgnoringCase(items[static_cast<std::size_t>(index)], prefix)) return index;
+    }
+    return -1;
+}
+
+std::string ReadCoreValueAt(std::string_view text, std::size_t equals) {
+    std::size_t i = equals == std::string_view::npos ? 0 : equals + 1;
+    while (i < text.size() && text[i] == ' ') ++i;
+    const std::size_t start = i;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 33 || c > 127) break;
+        ++i;
+    }
+    return std::string(text.substr(start, i - start));
+}
+
+std::string FindCoreValue(std::string_view text, std::string_view name, std::string_view label) {
+    constexpr auto npos = std::string_view::npos;
+    const std::size_t n = text.find(name);
+    const std::size_t k = n == npos ? npos : text.find(label, n);
+    const std::size_t e = k == npos ? npos : text.find('=', k);
+    return ReadCoreValueAt(text, e);
+}
+
+std::optional<int> MaterialCodeFromName(std::string_view name) {
+    if (name.find("-26") != std::string_view::npos) return 0;
+    if (name.find("-52") != std::string_view::npos) return 1;
+    if (name.find("-8") != std::string_view::npos) return 2;
+    return std::nullopt;
+}
+
+}  // namespace zelva

@@ -1,0 +1,165 @@
+#include "catalogue/catalogue_text.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calc/cp1251.h"
+
+namespace zelva {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+std::string W(std::string_view cp1251) { return std::string(cp1251); }
+
+// --- the name scan -------------------------------------------------------------------------
+
+struct ScanCase {
+    const char* what;
+    std::string text;
+    std::vector<std::string> names;
+};
+
+TEST(ScanCoreNames, FollowsTheBracketsInTextOrder) {
+    const ScanCase cases[] = {
+        {"empty text", "", {}},
+        {"no bracket at all", "notes only\r\n", {}},
+        {"two records with notes between", "[a]\r\nAe = 1\r\nnote\r\n[b]\r\n", {"a", "b"}},
+        {"duplicates both listed", "[a]\r\n\r\n[a]\r\n", {"a", "a"}},
+        {"empty brackets", "[]", {""}},
+        {"unclosed bracket ends the scan", "[a][b", {"a", ""}},
+        {"unclosed bracket alone", "[abc", {""}},
+        {"stray ] is passed over", "x]y[z]]w[v]", {"z", "v"}},
+        {"a name ends at its first ]", "[a]b]", {"a"}},
+        {"a [ inside a name belongs to it", "[[x]y[z]", {"[x", "z"}},
+        {"Cyrillic names", W("[Кольцо-52]\r\n[К20]"_w1251), {W("Кольцо-52"_w1251), W("К20"_w1251)}},
+    };
+    for (const ScanCase& c : cases) {
+        EXPECT_THAT(ScanCoreNames(c.text), ElementsAreArray(c.names)) << c.what;
+    }
+}
+
+TEST(ScanCoreRecords, GivesPositionsOfBracketsAndNpos) {
+    const std::string text = "x[ab]y[c";
+    const auto records = ScanCoreRecords(text);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].open, 1u);
+    EXPECT_EQ(records[0].nameStart, 2u);
+    EXPECT_EQ(records[0].close, 4u);
+    EXPECT_EQ(records[0].name(text), "ab");
+    EXPECT_EQ(records[1].open, 6u);
+    EXPECT_EQ(records[1].close, std::string::npos);
+    EXPECT_EQ(records[1].name(text), "");
+}
+
+// --- the list order ------------------------------------------------------------------------
+
+TEST(SortCoreNames, IgnoresCaseOverLatinAndCyrillic) {
+    const std::vector<std::string> names = {
+        "b", W("Жук"_w1251), "A", W("Ёж"_w1251), "10", W("а1"_w1251), "a",
+        W("Ель"_w1251), "Z", "9", W("Б"_w1251), "_x", W("ж"_w1251), "a"};
+    EXPECT_THAT(SortCoreNames(names),
+                ElementsAre("10", "9", "_x", "A", "a", "a", "b", "Z", "а1"_w1251, "Б"_w1251,
+                            "Ель"_w1251, "Ёж"_w1251, "ж"_w1251, "Жук"_w1251));
+}
+
+TEST(CoreNameLess, IsAStrictOrderThatSeparatesCaseVariants) {
+    EXPECT_TRUE(CoreNameLess("R20-26", "r20-8"));
+    EXPECT_TRUE(CoreNameLess("r20", "R20-26"));  // a prefix comes first
+    // Equal but for case: ordered by bytes, so the order does not depend on the input order.
+    EXPECT_TRUE(CoreNameLess("КОЛЬЦО"_w1251, "кольцо"_w1251));
+    EXPECT_FALSE(CoreNameLess("кольцо"_w1251, "КОЛЬЦО"_w1251));
+    EXPECT_FALSE(CoreNameLess("same", "same"));
+    // Latin before Cyrillic, even where the Cyrillic letter looks Latin.
+    EXPECT_TRUE(CoreNameLess("z", "А"_w1251));
+    // The other Cyrillic letters of the code page follow the Russian alphabet.
+    EXPECT_TRUE(CoreNameLess("я"_w1251, "Ї"_w1251));
+    EXPECT_TRUE(CoreNameLess("Ґ"_w1251, "ґx"_w1251));
+}
+
+TEST(StartsWithIgnoringCase, FoldsLatinAndCyrillicLetters) {
+    EXPECT_TRUE(StartsWithIgnoringCase("R20-26", "r2"));
+    EXPECT_TRUE(StartsWithIgnoringCase("Кольцо Ёлка"_w1251, "кОЛЬЦО ё"_w1251));
+    EXPECT_TRUE(StartsWithIgnoringCase("abc", ""));
+    EXPECT_FALSE(StartsWithIgnoringCase("ab", "abc"));
+    EXPECT_FALSE(StartsWithIgnoringCase("Ёлка"_w1251, "Е"_w1251));
+    EXPECT_FALSE(StartsWithIgnoringCase("[a", "{A"));  // only letters have a case
+}
+
+TEST(FindItemByPrefix, SearchesFromTheGivenItemAndWrapsAround) {
+    const std::vector<std::string> items = {"R10-26", "r20-8", "T50", W("Кольцо"_w1251)};
+    EXPECT_EQ(FindItemByPrefix(items, "R", 0), 0);
+    EXPECT_EQ(FindItemByPrefix(items, "R", 1), 1);
+    EXPECT_EQ(FindItemByPrefix(items, "R", 2), 0);   // wrapped around
+    EXPECT_EQ(FindItemByPrefix(items, "t5", 3), 2);
+    EXPECT_EQ(FindItemByPrefix(items, "КОЛ"_w1251, 0), 3);
+    EXPECT_EQ(FindItemByPrefix(items, "R", 9), 0);   // outside the list: from the first item
+    EXPECT_EQ(FindItemByPrefix(items, "R", -1), 0);
+    EXPECT_EQ(FindItemByPrefix(items, "X", 0), -1);
+    EXPECT_EQ(FindItemByPrefix(items, "", 0), -1);   // an empty text finds nothing
+    EXPECT_EQ(FindItemByPrefix({}, "R", 0), -1);
+}
+
+// --- the value lookup ----------------------------------------------------------------------
+
+struct LookupCase {
+    const char* what;
+    std::string text;
+    std::string name;
+    std::string label;
+    std::string value;
+};
+
+TEST(FindCoreValue, ReadsTheCatalogueTextByteForByte) {
+    const std::string standard = "[R20-26]\r\nAe = 25.00\r\nAn = 78.54\r\nle = 47.1\r\nVe = 1.178\r\n\r\n";
+    const LookupCase cases[] = {
+        {"Ae", standard, "R20-26", "Ae", "25.00"},
+        {"An", standard, "R20-26", "An", "78.54"},
+        {"le", standard, "R20-26", "le", "47.1"},
+        {"Ve", standard, "R20-26", "Ve", "1.178"},
+        {"no spaces", "[A]\r\nAe=12.5\r\n", "A", "Ae", "12.5"},
+        {"several blanks", "[A]\r\nAe =    12.5\r\n", "A", "Ae", "12.5"},
+        {"a comma stays", "[A]\r\nAe = 12,5\r\n", "A", "Ae", "12,5"},
+        {"a tab is not passed over", "[A]\r\nAe =\t12.5\r\n", "A", "Ae", ""},
+        {"empty value", "[A]\r\nAe = \r\nAn = 3\r\n", "A", "Ae", ""},
+        {"value at the end of the text", "[A]\r\nAe = 7", "A", "Ae", "7"},
+        {"a byte of 128 or more ends the value", "[A]\r\nAe = 12\xB0" "5\r\n", "A", "Ae", "12"},
+        {"code 127 still belongs to it", "[A]\r\nAe = 1\x7F" "2 x", "A", "Ae", "1\x7F" "2"},
+        {"labels in another order", "[A]\r\nVe = 4\r\nAe = 1\r\n", "A", "Ae", "1"},
+        {"name found earlier inside another record",
+         "[XR20-8]\r\nAe = 1\r\n\r\n[R20-8]\r\nAe = 2\r\n\r\n", "R20-8", "Ae", "1"},
+        {"label inside the name gives the first value after it",
+         "[Cable-8]\r\nAe = 3\r\nAn = 4\r\nle = 5\r\nVe = 6\r\n\r\n", "Cable-8", "le", "3"},
+        {"label missing in its record comes from a later one",
+         "[A]\r\nAn = 1\r\n\r\n[B]\r\nAe = 2\r\n\r\n", "A", "Ae", "2"},
+        {"label found nowhere after the name reads from position 0",
+         "[First-26]\r\nAe = 1\r\n\r\n[Second]\r\nAn = 2\r\n\r\n", "Second", "Ae", "[First-26]"},
+        {"position 0 read stops at a Cyrillic byte",
+         W("[Ring-Кольцо]\r\nAe = 1\r\n\r\n[B]\r\n"_w1251), "B", "Ae", "[Ring-"},
+        {"a label with no = after it reads from position 0", "[A]\r\nAe", "A", "Ae", "[A]"},
+        {"a name found nowhere reads from position 0", "[A]\r\nAe = 1\r\n", "Zz", "Ae", "[A]"},
+        {"letter case matters in the name", "[b]\r\nAe = 1\r\n[B]\r\nAe = 2\r\n", "B", "Ae", "2"},
+        {"a Cyrillic name", W("[К-52]\r\nAe = 9\r\n"_w1251), W("К-52"_w1251), "Ae", "9"},
+    };
+    for (const LookupCase& c : cases) {
+        EXPECT_EQ(FindCoreValue(c.text, c.name, c.label), c.value) << c.what;
+    }
+}
+
+TEST(MaterialCodeFromName, TestsTheSuffixesInOrderAnywhereInTheName) {
+    EXPECT_EQ(MaterialCodeFromName("T50-26"), 0);
+    EXPECT_EQ(MaterialCodeFromName("T50-52"), 1);
+    EXPECT_EQ(MaterialCodeFromName("T50-8"), 2);
+    EXPECT_EQ(MaterialCodeFromName("T50-8-26"), 0);   // "-26" is tested first
+    EXPECT_EQ(MaterialCodeFromName("T-52x-8"), 1);
+    EXPECT_EQ(MaterialCodeFromName("T-80"), 2);       // a substring anywhere
+    EXPECT_EQ(MaterialCodeFromName("T50"), std::nullopt);
+    EXPECT_EQ(MaterialCodeFromName(""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zelva
