@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <locale.h>
 
 namespace zelva {
 namespace {
@@ -23,41 +22,61 @@ std::size_t SkipSpace(std::string_view text) {
     return i;
 }
 
-locale_t CLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return c;
+// Writes the decimal digits of n backwards, ending at `end`; returns the first digit.
+char* WriteDigitsBackwards(char* end, std::uint64_t n) {
+    do {
+        *--end = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    return end;
 }
 
 }  // namespace
 
 double ParseDecimal(std::string_view text) {
     std::size_t i = SkipSpace(text);
-    std::string number;  // the accepted characters, with 'e' for any exponent letter
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const std::size_t mantissaStart = i;
     bool digits = false;
     bool point = false;
+    bool nonZero = false;
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (IsDigit(c)) {
             digits = true;
+            nonZero = nonZero || c != '0';
         } else if (c == '.' && !point) {
             point = true;
         } else {
             break;
         }
-        number += c;
     }
     if (!digits) return 0.0;
+    std::string number(text.substr(mantissaStart, i - mantissaStart));
+    bool negativeExponent = false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
         std::size_t j = i + 1;
-        std::string exponent = "e";
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+            negativeExponent = text[j] == '-';
+            ++j;
+        }
         const std::size_t first = j;
-        while (j < text.size() && IsDigit(text[j])) exponent += text[j++];
-        if (j > first) number += exponent;
+        while (j < text.size() && IsDigit(text[j])) ++j;
+        if (j > first) {
+            number += negativeExponent ? "e-" : "e";
+            number.append(text.substr(first, j - first));
+        }
     }
-    // strtod in the C locale rounds correctly and gives +-HUGE_VAL or 0 outside the range.
-    return strtod_l(number.c_str(), nullptr, CLocale());
+    // from_chars reads exactly this grammar (without the sign), rounds correctly and ignores
+    // the locale.
+    double value = 0.0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Past the range of a double: infinite when the exponent is large, zero when small.
+        value = nonZero && !negativeExponent ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return negative ? -value : value;
 }
 
 double ReadNumber(std::string& field) {
@@ -82,6 +101,32 @@ std::int32_t ReadInteger(std::string_view text) {
 std::string FormatFixed(double value, int decimals) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    // Fast path: with a 64-bit long double mantissa, value * 10^decimals is exact for up to
+    // three decimals, and rounding it to a whole number (to the even neighbour on a tie) gives
+    // the correctly rounded result that printf gives.
+    if constexpr (std::numeric_limits<long double>::digits >= 64) {
+        constexpr long double kScale[] = {1.0L, 10.0L, 100.0L, 1000.0L};
+        if (decimals >= 0 && decimals <= 3 && std::fabs(value) < 1e15) {
+            const long double scaled = std::fabs(value) * kScale[decimals];
+            auto whole = static_cast<std::uint64_t>(scaled);
+            const long double fraction = scaled - static_cast<long double>(whole);
+            if (fraction > 0.5L || (fraction == 0.5L && (whole & 1) != 0)) ++whole;
+            char buffer[32];
+            char* const end = buffer + sizeof buffer;
+            char* first = WriteDigitsBackwards(end, whole);
+            // Leading zeros so that there is a digit before the point.
+            while (end - first <= decimals) *--first = '0';
+            std::string text;
+            text.reserve(static_cast<std::size_t>(end - first) + 2);
+            if (std::signbit(value)) text += '-';
+            text.append(first, end - decimals);
+            if (decimals > 0) {
+                text += '.';
+                text.append(end - decimals, end);
+            }
+            return text;
+        }
+    }
     // Enough room for the largest double (309 digits) and the decimals.
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,

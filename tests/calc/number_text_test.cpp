@@ -5,7 +5,10 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "calc/number_text.h"
 
@@ -115,6 +118,43 @@ TEST(FormatFixed, TheLargestDoubleFits) {
     const std::string text = FormatFixed(std::numeric_limits<double>::max(), 3);
     EXPECT_EQ(text.size(), 309u + 4u);
     EXPECT_EQ(text.substr(0, 5), "17976");
+}
+
+}  // namespace
+}  // namespace zelva
+
+namespace zelva {
+namespace {
+
+// FormatFixed must agree with the C library's printf, digit for digit, for values of every
+// magnitude and for exact halfway cases.
+TEST(FormatFixed, AgreesWithPrintfEverywhere) {
+    std::setlocale(LC_NUMERIC, "C");
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    std::vector<double> values = {0.0005, 0.0015, 0.0025, 1.0005, 2.5, 0.125, 0.375, 1e15,
+                                  999999999999999.9, 1e15 - 0.5, -0.0, -0.0004, 4503599627370497.0};
+    for (int i = 0; i < 200000; ++i) {
+        const double mantissa = static_cast<double>(next() >> 11) / 9007199254740992.0;
+        const int exponent = static_cast<int>(next() % 40) - 20;
+        double v = mantissa * std::pow(10.0, exponent);
+        if (next() & 1) v = -v;
+        values.push_back(v);
+        // Exact halves at every scale.
+        values.push_back(static_cast<double>(next() % 100000) / 8.0);
+    }
+    char expected[512];
+    for (double v : values) {
+        for (int decimals = 0; decimals <= 3; ++decimals) {
+            std::snprintf(expected, sizeof expected, "%.*f", decimals, v);
+            ASSERT_EQ(FormatFixed(v, decimals), expected) << v << " with " << decimals;
+        }
+    }
 }
 
 }  // namespace
