@@ -1,0 +1,196 @@
+#include "ui/qt/zelva_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "ui/dialog_template.h"
+#include "ui/qt/about_dlg.h"
+#include "ui/qt/app_icon.h"
+#include "ui/qt/button_tips.h"
+#include "ui/qt/list_combo.h"
+#include "ui/qt/qt_text.h"
+#include "ui/qt/template_widgets.h"
+
+namespace zelva {
+
+ZelvaWindow::ZelvaWindow(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      font_(ChooseDialogFont(QApplication::font(), MainDialogTemplate(), *style())) {
+    const DialogTemplate& dialog = MainDialogTemplate();
+    setWindowTitle(ToQt(dialog.caption));
+    setFont(font_.font);
+
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setNativeMenuBar(false);
+    // The single command sits on the bar itself: one click runs it, nothing drops down.
+    QAction* about = menuBar_->addAction(ToQt("О программе..."_w1251));
+    connect(about, &QAction::triggered, this, [this] { Command(ctl::kAboutCommand, Notification::Command); });
+
+    client_ = new QWidget(this);
+    client_->setFixedSize(font_.units.ClientSize(dialog));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar_);
+    layout->addWidget(client_);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    BuildControls();
+}
+
+ZelvaWindow::~ZelvaWindow() = default;
+
+void ZelvaWindow::BuildControls() {
+    for (const TemplateControl& control : MainDialogTemplate().controls) {
+        QWidget* widget = CreateTemplateControl(control, *client_, font_);
+        controls_.append(widget);
+        if (control.id != -1) byId_.insert(control.id, widget);
+        const int id = control.id;
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            connect(button, &QPushButton::clicked, this, [this, id] { Command(id, Notification::Clicked); });
+        } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+            connect(check, &QCheckBox::clicked, this, [this, id] { Command(id, Notification::Clicked); });
+        } else if (auto* list = qobject_cast<ListCombo*>(widget)) {
+            connect(list, &ListCombo::UserChose, this, [this, id] { Command(id, Notification::SelectionChanged); });
+            connect(list, &ListCombo::UserEdited, this, [this, id] { Command(id, Notification::EditChanged); });
+        } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            connect(edit, &QLineEdit::textChanged, this, [this, id] { Command(id, Notification::TextChanged); });
+        }
+    }
+}
+
+void ZelvaWindow::SetHandlers(InitHandler init, CommandHandler command) {
+    init_ = std::move(init);
+    command_ = std::move(command);
+}
+
+void ZelvaWindow::InitDialog() {
+    // Boxes that the start-up shows appear where the window will open.
+    adjustSize();
+    if (const QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    if (init_) init_();
+}
+
+int ZelvaWindow::RunModal() {
+    InitDialog();
+    return exec();
+}
+
+void ZelvaWindow::Command(int id, Notification code) {
+    if (command_) command_(id, code);
+}
+
+void ZelvaWindow::reject() { Command(ctl::kExit, Notification::Clicked); }
+
+void ZelvaWindow::EndDialog() { done(QDialog::Rejected); }
+
+void ZelvaWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        emit FirstShown();
+    }
+}
+
+QWidget* ZelvaWindow::Control(int id) const { return byId_.value(id); }
+
+ListCombo* ZelvaWindow::List(int id) const { return qobject_cast<ListCombo*>(Control(id)); }
+
+std::string ZelvaWindow::GetControlText(int id) {
+    QWidget* widget = Control(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return FromQt(edit->text());
+    if (auto* label = qobject_cast<QLabel*>(widget)) return FromQt(label->text());
+    if (auto* list = qobject_cast<ListCombo*>(widget)) return FromQt(list->EditText());
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return FromQt(button->text());
+    return {};
+}
+
+void ZelvaWindow::SetControlText(int id, std::string_view text) {
+    QWidget* widget = Control(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setText(ToQt(text));
+        // A text longer than the field shows from its beginning, as in a field that does not scroll.
+        edit->setCursorPosition(0);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(ToQt(text));
+    }
+}
+
+void ZelvaWindow::SetListItems(int id, const std::vector<std::string>& items) {
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(items.size()));
+    for (const std::string& item : items) texts.append(ToQt(item));
+    if (ListCombo* list = List(id)) list->SetItems(texts);
+}
+
+int ZelvaWindow::GetListCount(int id) {
+    ListCombo* list = List(id);
+    return list ? list->count() : 0;
+}
+
+std::string ZelvaWindow::GetListItemText(int id, int index) {
+    ListCombo* list = List(id);
+    return list ? FromQt(list->itemText(index)) : std::string();
+}
+
+int ZelvaWindow::GetListSelection(int id) {
+    ListCombo* list = List(id);
+    return list ? list->Selection() : -1;
+}
+
+void ZelvaWindow::SetListSelection(int id, int index) {
+    if (ListCombo* list = List(id)) list->Select(index);
+}
+
+std::string ZelvaWindow::GetListEditText(int id) {
+    ListCombo* list = List(id);
+    return list ? FromQt(list->EditText()) : std::string();
+}
+
+bool ZelvaWindow::IsChecked(int id) {
+    auto* check = qobject_cast<QCheckBox*>(Control(id));
+    return check != nullptr && check->isChecked();
+}
+
+void ZelvaWindow::SetChecked(int id, bool checked) {
+    if (auto* check = qobject_cast<QCheckBox*>(Control(id))) check->setChecked(checked);
+}
+
+void ZelvaWindow::EnableControl(int id, bool enabled) {
+    if (QWidget* widget = Control(id)) widget->setEnabled(enabled);
+}
+
+void ZelvaWindow::SetFocus(int id) {
+    if (QWidget* widget = Control(id)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+void ZelvaWindow::Redraw() { update(); }
+
+void ZelvaWindow::SetWindowIcons() { setWindowIcon(AppIcon()); }
+
+void ZelvaWindow::SetupTooltips() {
+    if (tips_ != nullptr) return;
+    tips_ = new ButtonTips(*this);
+    tips_->Add(*Control(ctl::kCalculate),
+               ToQt("Вместо этой кнопки для оперативности можно нажать клавишу Enter"_w1251));
+    tips_->Add(*Control(ctl::kExit), ToQt("Если изволите выйти из программы, тогда жмите сюда"_w1251));
+}
+
+void ZelvaWindow::ShowAbout() {
+    CAboutDlg about(this);
+    about.DoModal();
+}
+
+}  // namespace zelva
