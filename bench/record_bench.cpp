@@ -1,0 +1,92 @@
+// How long writing and reading a calculation record takes, in memory and on disk.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "calc/design_sheet.h"
+#include "files/calculation_file.h"
+#include "files/calculation_record.h"
+
+namespace {
+
+using namespace zelva;
+
+const std::string kCore = "R20/10/5-26";
+
+void WriteRecord(benchmark::State& state) {
+    const DesignSheet sheet;
+    for (auto _ : state) benchmark::DoNotOptimize(WriteCalculationRecord(sheet, kCore));
+}
+BENCHMARK(WriteRecord);
+
+void ReadRecord(benchmark::State& state) {
+    const std::string record = WriteCalculationRecord(DesignSheet{}, kCore);
+    for (auto _ : state) {
+        DesignSheet sheet;
+        std::string core;
+        MemorySource source(record);
+        benchmark::DoNotOptimize(ReadCalculationRecord(source, sheet, core));
+    }
+}
+BENCHMARK(ReadRecord);
+
+// One text of 65 535 Cyrillic characters stored as UTF-16.
+void ReadWideText(benchmark::State& state) {
+    std::string record = WriteCalculationRecord(DesignSheet{}, kCore);
+    std::string wide;
+    wide.assign("\xFF\xFE\xFF\xFF\xFF\xFF\xFF\xFF\x00\x00", 10);
+    for (int i = 0; i < 0xFFFF; ++i) wide += "\x3C\x04";
+    record = record.substr(0, 4) + wide + record.substr(7);
+    for (auto _ : state) {
+        DesignSheet sheet;
+        std::string core;
+        MemorySource source(record);
+        benchmark::DoNotOptimize(ReadCalculationRecord(source, sheet, core));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(wide.size()));
+}
+BENCHMARK(ReadWideText);
+
+class BenchFolder {
+public:
+    BenchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zelva-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    std::filesystem::path file() const { return path_ / "design.sav"; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Each save creates, syncs and renames a temporary file, then syncs the folder.
+void SaveCalculationFile(benchmark::State& state) {
+    const BenchFolder folder;
+    const DesignSheet sheet;
+    for (auto _ : state) {
+        if (!WriteCalculationFile(folder.file(), sheet, kCore).ok()) state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(SaveCalculationFile)->Unit(benchmark::kMicrosecond);
+
+void LoadCalculationFile(benchmark::State& state) {
+    const BenchFolder folder;
+    if (!WriteCalculationFile(folder.file(), DesignSheet{}, kCore).ok()) state.SkipWithError("write failed");
+    for (auto _ : state) {
+        DesignSheet sheet;
+        std::string core;
+        benchmark::DoNotOptimize(ReadCalculationFile(folder.file(), sheet, core));
+    }
+}
+BENCHMARK(LoadCalculationFile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
