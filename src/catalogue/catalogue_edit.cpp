@@ -30,11 +30,10 @@ bool CoreNameHasBrackets(std::string_view name) {
 
 bool RemoveCoreRecord(std::string& text, std::string_view name) {
     for (const CoreRecordSpan& record : ScanCoreRecords(text)) {
-        if (record.name(text) != name) continue;
-        // An unclosed "[" has an empty name and runs to the end of the text.
-        const std::size_t end = record.close == std::string::npos ? std::string::npos
-                                                                  : text.find('[', record.close);
-        text.erase(record.open, end == std::string::npos ? std::string::npos : end - record.open);
+        // A "[" left open at the end of the text lists an empty name but is no record.
+        if (record.close == std::string::npos || record.name(text) != name) continue;
+        const std::size_t next = text.find('[', record.close);
+        text.erase(record.open, next == std::string::npos ? std::string::npos : next - record.open);
         return true;
     }
     return false;

@@ -93,7 +93,7 @@ TEST(RemoveCoreRecord, RemovesExactlyTheRecordOfThatName) {
          b + "[A]\r\nAe = 9\r\n\r\n"},
         {"notes before the first record stay", "notes\r\n" + a + b, "A", true, "notes\r\n" + b},
         {"a name with [ inside it", "[[x]y[z]", "[x", true, "[z]"},
-        {"an unclosed [ at the end", a + "[tail", "", true, a},
+        {"an unclosed [ at the end is no record", a + "[tail", "", false, a + "[tail"},
         {"empty brackets", a + "[]\r\n" + b, "", true, a + b},
         {"only the beginning of a name is no match", a + "[R20-8]\r\n", "R20", false,
          a + "[R20-8]\r\n"},

@@ -1,0 +1,220 @@
+// zelva-cli cores, ring, add and delete, run as a user runs them.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "calc/cp1251.h"
+#include "catalogue/catalogue_file.h"
+#include "support/failing_fs.h"
+#include "support/run_process.h"
+#include "support/temp_dir.h"
+
+namespace zelva {
+namespace {
+
+using ::testing::HasSubstr;
+
+test::ProcessResult Cli(const std::vector<std::string>& arguments, const std::filesystem::path& dir) {
+    return test::RunProcess(ZELVA_CLI, arguments, dir);
+}
+
+std::string Catalogue(const test::TempDir& dir) { return test::ReadFileBytes(dir / "BaseRingCores.txt"); }
+
+// A catalogue in Windows-1251, as the file holds it.
+const std::string kCatalogue = std::string(
+    "[T50-26]\r\nAe = 11.2\r\nAn = 39.6\r\nle = 32\r\nVe = 0.36\r\n\r\n"
+    "[кольцо-8]\r\nAe = 1\r\nAn = 2\r\nle = 3\r\nVe = 4\r\n\r\n"
+    "[Ёлка-52]\r\nAe = 5\r\nAn = 6\r\nle = 7\r\nVe = 8\r\n\r\n"
+    "[a10]\r\nAe = 9\r\n\r\n"
+    "[T50-26]\r\nAe = 99\r\n\r\n"_w1251);
+
+TEST(CliCores, ListsTheNamesInListOrderAsUtf8) {
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "BaseRingCores.txt", kCatalogue);
+    const auto run = Cli({"cores"}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "a10\nT50-26\nT50-26\nЁлка-52\nкольцо-8\n");
+
+    test::WriteFileBytes(dir / "other.txt", "[B]\r\n[A]\r\n");
+    const auto other = Cli({"cores", "--catalogue", "other.txt"}, dir.path());
+    EXPECT_EQ(other.status, 0) << other.err;
+    EXPECT_EQ(other.out, "A\nB\n");
+}
+
+TEST(CliCores, MissingCatalogueIsAFileErrorNamingIt) {
+    test::TempDir dir;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"cores"}, {"delete", "T50-26"},
+          {"cores", "--catalogue", "elsewhere.txt"}}) {
+        const auto run = Cli(args, dir.path());
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_EQ(run.out, "");
+        const std::string file = args.size() == 3 ? "elsewhere.txt" : "BaseRingCores.txt";
+        EXPECT_THAT(run.err, HasSubstr(file)) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    EXPECT_THAT(test::FolderEntries(dir.path()), ::testing::IsEmpty());
+}
+
+TEST(CliRing, PrintsTheFourDataOfTheRing) {
+    test::TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        const char* out;
+    };
+    const Case cases[] = {
+        {{"ring", "20", "10", "5"}, "Ae = 25.00\nAn = 78.54\nle = 47.1\nVe = 1.178\n"},
+        {{"ring", "20,5", "10", "5"}, "Ae = 26.25\nAn = 78.54\nle = 47.9\nVe = 1.258\n"},
+        {{"ring", "10", "20", "5"}, "Ae = -25.00\nAn = 314.16\nle = 47.1\nVe = -1.178\n"},
+        {{"ring", "", "", ""}, "Ae = 0.00\nAn = 0.00\nle = 0.0\nVe = 0.000\n"},
+    };
+    for (const Case& c : cases) {
+        const auto run = Cli(c.args, dir.path());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out) << c.args[1];
+    }
+    EXPECT_EQ(Cli({"ring", "20", "10"}, dir.path()).status, 2);
+}
+
+TEST(CliAdd, CreatesTheCatalogueAndAppendsTheDialogsRecords) {
+    test::TempDir dir;
+    const auto first = Cli({"add", "R20", "--material", "-26", "--dims", "20", "10", "5"}, dir.path());
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, "[R20-26]\nAe = 25.00\nAn = 78.54\nle = 47.1\nVe = 1.178\n");
+    EXPECT_EQ(Catalogue(dir), "[R20-26]\r\nAe = 25.00\r\nAn = 78.54\r\nle = 47.1\r\nVe = 1.178\r\n\r\n");
+
+    // Data go in as typed, a comma and an empty value included; the name is converted.
+    const auto second =
+        Cli({"add", "Кольцо", "--data", "1,5", "", "-3", "4", "--material", "-8"}, dir.path());
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(Catalogue(dir),
+              "[R20-26]\r\nAe = 25.00\r\nAn = 78.54\r\nle = 47.1\r\nVe = 1.178\r\n\r\n" +
+                  std::string("[Кольцо-8]\r\nAe = 1,5\r\nAn = \r\nle = -3\r\nVe = 4\r\n\r\n"_w1251));
+
+    // A name that exists already gets a second record.
+    ASSERT_EQ(Cli({"add", "R20", "--material", "-26", "--dims", "1", "0", "1"}, dir.path()).status, 0);
+    EXPECT_EQ(Cli({"cores"}, dir.path()).out, "R20-26\nR20-26\nКольцо-8\n");
+    EXPECT_THAT(test::FolderEntries(dir.path()), ::testing::ElementsAre("BaseRingCores.txt"));
+}
+
+TEST(CliAdd, RefusesWhatTheDialogRefusesAndLeavesTheFile) {
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "BaseRingCores.txt", kCatalogue);
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"add", "", "--material", "-8", "--dims", "1", "2", "3"},
+         "Вы забыли перед добавлением ввести название сердечника"},
+        {{"add", "a[b", "--material", "-8", "--dims", "1", "2", "3"},
+         "Название сердечника не может содержать квадратные скобки [ ]"},
+        {{"add", "ab]", "--material", "-8", "--data", "1", "2", "3", "4"}, "квадратные скобки"},
+        {{"add", "ab", "--material", "-8", "--dims", "1", "", "3"},
+         "Вы забыли перед добавлением ввести все размеры"},
+        {{"add", "ab", "--dims", "1", "2", "3"}, "--material"},
+        {{"add", "ab", "--material", "-7", "--dims", "1", "2", "3"}, "-7"},
+        {{"add", "ab", "--material", "-8"}, "--dims"},
+        {{"add", "ab", "--material", "-8", "--dims", "1", "2", "3", "--data", "1", "2", "3", "4"},
+         "--data"},
+        {{"add", "ab", "--material", "-8", "--dims", "1", "2"}, "--dims"},
+    };
+    for (const Case& c : cases) {
+        const auto run = Cli(c.args, dir.path());
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+        EXPECT_EQ(Catalogue(dir), kCatalogue) << c.message;
+    }
+}
+
+TEST(CliDelete, RemovesTheRecordOfThatNameOnly) {
+    test::TempDir dir;
+    const std::string xr = "[XR20-8]\r\nAe = 1\r\n\r\n";
+    const std::string r = "[R20-8]\r\nAe = 2\r\n\r\n";
+    const std::string last = std::string("[Последний]\r\nAe = 3\r\n\r\n"_w1251);
+    test::WriteFileBytes(dir / "BaseRingCores.txt", xr + r + last);
+
+    auto run = Cli({"delete", "R20-8"}, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Catalogue(dir), xr + last);
+
+    run = Cli({"delete", "Последний"}, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Catalogue(dir), xr);
+
+    for (const char* missing : {"R20-8", "xr20-8", "XR20"}) {
+        run = Cli({"delete", missing}, dir.path());
+        EXPECT_EQ(run.status, 1) << missing;
+        EXPECT_THAT(run.err, HasSubstr(missing));
+        EXPECT_EQ(Catalogue(dir), xr);
+    }
+}
+
+TEST(CliEdit, TooLargeCatalogueIsListedInPartAndNeverRewritten) {
+    test::TempDir dir;
+    std::string big;
+    for (int i = 0; big.size() <= kCatalogueSizeLimit; ++i) {
+        big += "[C" + std::to_string(100000 + i) + "-26]\r\nAe = 1.00\r\n\r\n";
+    }
+    test::WriteFileBytes(dir / "BaseRingCores.txt", big);
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"add", "New", "--material", "-8", "--dims", "1", "2", "3"},
+          {"delete", "C100000-26"}}) {
+        const auto run = Cli(args, dir.path());
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_THAT(run.err, HasSubstr("добавление и удаление сердечников отключено")) << run.err;
+    }
+    EXPECT_EQ(Catalogue(dir), big);
+
+    const auto cores = Cli({"cores"}, dir.path());
+    EXPECT_EQ(cores.status, 0);
+    EXPECT_THAT(cores.err, HasSubstr("Загружены только сердечники из первых 999999 байт"));
+    EXPECT_THAT(cores.out, ::testing::StartsWith("C100000-26\nC100001-26\n"));
+}
+
+TEST(CliEdit, CatalogueThatCannotBeRewrittenStaysWhole) {
+    const std::vector<std::vector<std::string>> edits = {
+        {"add", "New", "--material", "-8", "--dims", "1", "2", "3"}, {"delete", "a10"}};
+    const test::FolderFiles files = {{"BaseRingCores.txt", kCatalogue}};
+    {
+        // Read-only: cannot even be opened for writing, so it is not replaced by a new one.
+        const test::ReadOnlyFolder folder(files);
+        if (!folder.ok()) GTEST_SKIP() << folder.why();
+        for (const auto& args : edits) {
+            const auto run = Cli(args, folder.path());
+            EXPECT_EQ(run.status, 1) << args[0];
+            EXPECT_THAT(run.err, HasSubstr("cannot open the catalogue 'BaseRingCores.txt'"));
+        }
+        EXPECT_EQ(test::ReadFileBytes(folder / "BaseRingCores.txt"), kCatalogue);
+    }
+    {
+        const test::FullFileSystem full(files);
+        if (!full.ok()) GTEST_SKIP() << full.why();
+        for (const auto& args : edits) {
+            const auto run = Cli(args, full.path());
+            EXPECT_EQ(run.status, 1) << args[0];
+            EXPECT_THAT(run.err, HasSubstr("Disk full while accessing")) << run.err;
+            EXPECT_THAT(run.err, HasSubstr("BaseRingCores.txt")) << run.err;
+        }
+        EXPECT_EQ(test::ReadFileBytes(full / "BaseRingCores.txt"), kCatalogue);
+    }
+}
+
+TEST(CliAdd, HeldCatalogueIsNotReplaced) {
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "BaseRingCores.txt", kCatalogue);
+    const test::HeldFile holder(dir / "BaseRingCores.txt");
+    ASSERT_TRUE(holder.ok());
+    const auto run = Cli({"add", "New", "--material", "-8", "--dims", "1", "2", "3"}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Catalogue(dir), kCatalogue);
+}
+
+}  // namespace
+}  // namespace zelva
