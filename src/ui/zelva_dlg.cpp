@@ -119,6 +119,8 @@ void CZelvaDlg::OnRingCountChange() {
     ShowSheetInControls();
 }
 
-void CZelvaDlg::OnAbout() { window_.ShowAbout(); }
+void CZelvaDlg::OnAbout() {
+    window_.ShowAbout();
+}
 
 }  // namespace zelva

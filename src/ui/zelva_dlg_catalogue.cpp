@@ -164,8 +164,8 @@ void CZelvaDlg::AddCore() {
         window_.ShowMessage(kBracketNameMessage, kAttentionTitle);
         return;
     }
-    if (byDimensions && (Sheet.OuterDiameter.empty() || Sheet.InnerDiameter.empty() ||
-                         Sheet.RingHeight.empty())) {
+    if (byDimensions &&
+        (Sheet.OuterDiameter.empty() || Sheet.InnerDiameter.empty() || Sheet.RingHeight.empty())) {
         window_.ShowMessage(kMissingDimensionsMessage, kAttentionTitle);
         return;
     }
