@@ -3,7 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "calc/choke.h"
 #include "calc/design_sheet.h"
@@ -43,12 +45,18 @@ const std::array<zelva::DesignSheet, 3>& ReferenceDesigns() {
 
 void BM_CalculateChoke(benchmark::State& state) {
     const zelva::DesignSheet& typed = ReferenceDesigns()[static_cast<std::size_t>(state.range(0))];
-    zelva::DesignSheet sheet = typed;
+    // Fresh copies of the typed sheet, refilled with the clock stopped now and then, so that
+    // neither the copies nor the pausing weigh on the time of a calculation.
+    std::vector<zelva::DesignSheet> sheets(4096, typed);
+    std::size_t next = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        sheet = typed;
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(zelva::CalculateChoke(sheet));
+        if (next == sheets.size()) {
+            state.PauseTiming();
+            std::fill(sheets.begin(), sheets.end(), typed);
+            next = 0;
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(zelva::CalculateChoke(sheets[next++]));
     }
 }
 BENCHMARK(BM_CalculateChoke)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kNanosecond);

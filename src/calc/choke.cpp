@@ -107,17 +107,17 @@ std::vector<CalculationWarning> CalculateChoke(DesignSheet& s) {
     // 13: first results.
     s.InductionLimitText =
         std::string("(не более "_w1251) + FormatFixed(m->InductionLimit, 3) + ")";
-    s.EffectivePermeability = FormatFixed(mu, 1);
-    s.InductanceFactor = FormatFixed(al * 1000.0, 3);
-    s.Turns = FormatFixed(n, 0);
-    s.PeakInduction = FormatFixed(bpk, 3);
-    s.PeakCurrent = FormatFixed(ipk, 3);
-    s.RippleCurrent = FormatFixed(ripple, 3);
+    WriteFixed(s.EffectivePermeability, mu, 1);
+    WriteFixed(s.InductanceFactor, al * 1000.0, 3);
+    WriteFixed(s.Turns, n, 0);
+    WriteFixed(s.PeakInduction, bpk, 3);
+    WriteFixed(s.PeakCurrent, ipk, 3);
+    WriteFixed(s.RippleCurrent, ripple, 3);
     if (lres >= 1000.0) {
-        s.ResultInductance = FormatFixed(lres / 1000.0, 3);
+        WriteFixed(s.ResultInductance, lres / 1000.0, 3);
         s.ResultInductanceUnit = "мГн"_w1251;
     } else {
-        s.ResultInductance = FormatFixed(lres, 3);
+        WriteFixed(s.ResultInductance, lres, 3);
         s.ResultInductanceUnit = "мкГн"_w1251;
     }
 
@@ -133,11 +133,11 @@ std::vector<CalculationWarning> CalculateChoke(DesignSheet& s) {
     const double m2 = iac / j / aeff;
     const double x = m2 < m1 ? m1 : m2;
     const double strands = RoundStrands(x);
-    s.Strands = FormatFixed(strands, 0);
+    WriteFixed(s.Strands, strands, 0);
     const double acu = strands * aw;
-    s.MaxCurrentDensity = FormatFixed(irms / acu, 3);
+    WriteFixed(s.MaxCurrentDensity, irms / acu, 3);
     const double kfill = acu * n / an;
-    s.FillFactor = FormatFixed(kfill, 3);
+    WriteFixed(s.FillFactor, kfill, 3);
 
     // 15: wire, losses and heating.
     const double turn = std::sqrt(a) * 5.6;
@@ -147,17 +147,17 @@ std::vector<CalculationWarning> CalculateChoke(DesignSheet& s) {
     const double dw = std::sqrt(an * 4.0 / kPi);
     const double surface = turn * (dw + turn / 6.0) * kPi / 100.0;
     const double rise = std::pow(loss / surface, 0.833);
-    s.TemperatureRise = FormatFixed(rise, 0);
-    s.TotalLoss = FormatFixed(loss / 1000.0, 3);
-    s.WireLength = FormatFixed(wire / 1000.0, 3);
+    WriteFixed(s.TemperatureRise, rise, 0);
+    WriteFixed(s.TotalLoss, loss / 1000.0, 3);
+    WriteFixed(s.WireLength, wire / 1000.0, 3);
     if (r > 1.0) {
-        s.WireResistance = FormatFixed(r, 3);
+        WriteFixed(s.WireResistance, r, 3);
         s.WireResistanceUnit = "Ом"_w1251;
     } else if (r > 0.001) {
-        s.WireResistance = FormatFixed(r * 1000.0, 3);
+        WriteFixed(s.WireResistance, r * 1000.0, 3);
         s.WireResistanceUnit = "мОм"_w1251;
     } else {
-        s.WireResistance = FormatFixed(r * 1000000.0, 3);
+        WriteFixed(s.WireResistance, r * 1000000.0, 3);
         s.WireResistanceUnit = "мкОм"_w1251;
     }
 

@@ -53,25 +53,32 @@ double ParseDecimal(std::string_view text) {
         }
     }
     if (!digits) return 0.0;
-    std::string number(text.substr(mantissaStart, i - mantissaStart));
+    const std::size_t mantissaEnd = i;
     bool negativeExponent = false;
+    std::size_t exponentFirst = i, exponentEnd = i;  // the exponent's digits, if any
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
         std::size_t j = i + 1;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
             negativeExponent = text[j] == '-';
             ++j;
         }
-        const std::size_t first = j;
+        exponentFirst = j;
         while (j < text.size() && IsDigit(text[j])) ++j;
-        if (j > first) {
-            number += negativeExponent ? "e-" : "e";
-            number.append(text.substr(first, j - first));
-        }
+        exponentEnd = j;
     }
-    // from_chars reads exactly this grammar (without the sign), rounds correctly and ignores
-    // the locale.
+    // from_chars reads this grammar (without the sign and with e or E for the exponent), rounds
+    // correctly and ignores the locale. A d or D exponent is given to it as e.
+    const char* first = text.data() + mantissaStart;
+    const char* last = text.data() + exponentEnd;
+    std::string rewritten;
+    if (exponentEnd > exponentFirst && (text[mantissaEnd] == 'd' || text[mantissaEnd] == 'D')) {
+        rewritten.assign(first, last);
+        rewritten[mantissaEnd - mantissaStart] = 'e';
+        first = rewritten.data();
+        last = first + rewritten.size();
+    }
     double value = 0.0;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    const auto result = std::from_chars(first, last, value);
     if (result.ec == std::errc::result_out_of_range) {
         // Past the range of a double: infinite when the exponent is large, zero when small.
         value = nonZero && !negativeExponent ? std::numeric_limits<double>::infinity() : 0.0;
@@ -98,9 +105,15 @@ std::int32_t ReadInteger(std::string_view text) {
     return static_cast<std::int32_t>(std::min(value, kMax));
 }
 
-std::string FormatFixed(double value, int decimals) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+void WriteFixed(std::string& field, double value, int decimals) {
+    if (std::isnan(value)) {
+        field = "nan";
+        return;
+    }
+    if (std::isinf(value)) {
+        field = value < 0 ? "-inf" : "inf";
+        return;
+    }
     // Fast path: with a 64-bit long double mantissa, value * 10^decimals is exact for up to
     // three decimals, and rounding it to a whole number (to the even neighbour on a tie) gives
     // the correctly rounded result that printf gives.
@@ -116,22 +129,28 @@ std::string FormatFixed(double value, int decimals) {
             char* first = WriteDigitsBackwards(end, whole);
             // Leading zeros so that there is a digit before the point.
             while (end - first <= decimals) *--first = '0';
-            std::string text;
-            text.reserve(static_cast<std::size_t>(end - first) + 2);
-            if (std::signbit(value)) text += '-';
-            text.append(first, end - decimals);
             if (decimals > 0) {
-                text += '.';
-                text.append(end - decimals, end);
+                // Open a gap for the point.
+                std::copy(first, end - decimals, first - 1);
+                *(end - decimals - 1) = '.';
+                --first;
             }
-            return text;
+            if (std::signbit(value)) *--first = '-';
+            field.assign(first, end);
+            return;
         }
     }
     // Enough room for the largest double (309 digits) and the decimals.
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
                                       std::chars_format::fixed, decimals);
-    return std::string(buffer, result.ptr);
+    field.assign(buffer, result.ptr);
+}
+
+std::string FormatFixed(double value, int decimals) {
+    std::string text;
+    WriteFixed(text, value, decimals);
+    return text;
 }
 
 }  // namespace zelva

@@ -24,5 +24,7 @@ std::int32_t ReadInteger(std::string_view text);
 // printf-style "%.<decimals>f" with a point as decimal separator, whatever the locale.
 // Infinite values are written "inf" or "-inf", not-a-number values "nan".
 std::string FormatFixed(double value, int decimals);
+// The same, written into an existing text.
+void WriteFixed(std::string& field, double value, int decimals);
 
 }  // namespace zelva
