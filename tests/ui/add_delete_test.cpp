@@ -265,6 +265,19 @@ TEST_F(AddDeleteTest, DeletesOnlyTheRecordOfItsOwnName) {
     EXPECT_EQ(ListedCores(), (std::vector<std::string>{"XR20-8", "Z-26"}));
 }
 
+TEST_F(AddDeleteTest, DeleteOfTheEmptyNameOfAnOpenBracketChangesNothing) {
+    const std::string text = kT68.Record() + "[broken";
+    WriteCatalogue(text);
+    Start();
+    ASSERT_EQ(ListedCores(), (std::vector<std::string>{"", "T68-26"}));
+    window_.ChooseCore(0);
+    DeleteConfirmed();
+    EXPECT_EQ(CatalogueOnDisk(), text);
+    EXPECT_EQ(dialog_->catalogueText(), text);
+    EXPECT_EQ(ListedCores(), (std::vector<std::string>{"", "T68-26"}));
+    EXPECT_TRUE(window_.BoxesOf(Box::Kind::Error).empty());
+}
+
 TEST_F(AddDeleteTest, DeleteCancelledOrWithoutSelectionChangesNothing) {
     StartWithSample();
     window_.okCancelAnswers.push_back(false);
