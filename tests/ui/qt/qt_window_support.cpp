@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "calc/choke.h"
+#include "catalogue/catalogue_edit.h"
 #include "ui/qt/qt_text.h"
 
 namespace zelva::test {
@@ -83,12 +84,12 @@ QString Qt1251(std::string_view cp1251) { return ToQt(cp1251); }
 
 std::string CoreRecord(std::string_view name, std::string_view ae, std::string_view an,
                        std::string_view le, std::string_view ve) {
-    std::string record = "[" + std::string(name) + "]\r\n";
-    record += "Ae = " + std::string(ae) + "\r\n";
-    record += "An = " + std::string(an) + "\r\n";
-    record += "le = " + std::string(le) + "\r\n";
-    record += "Ve = " + std::string(ve) + "\r\n\r\n";
-    return record;
+    DesignSheet sheet;
+    sheet.CoreArea = ae;
+    sheet.WindowArea = an;
+    sheet.PathLength = le;
+    sheet.CoreVolume = ve;
+    return BuildCoreRecord(name, sheet);
 }
 
 void PrintTo(const WindowEvent& event, std::ostream* os) {

@@ -62,7 +62,8 @@ TEST_P(EnterKeyTest, EnterRunsTheDefaultButtonOrTheFocusedPushButton) {
 INSTANTIATE_TEST_SUITE_P(Controls, EnterKeyTest,
                          ::testing::Values(EnterCase{1007, 1}, EnterCase{1010, 1}, EnterCase{1032, 1},
                                            EnterCase{1034, 1}, EnterCase{1037, 1}, EnterCase{1, 1},
-                                           EnterCase{2, 2}, EnterCase{3, 3}, EnterCase{7, 7}));
+                                           EnterCase{2, 2}, EnterCase{3, 3}, EnterCase{7, 7}),
+                         [](const auto& info) { return "FocusOn" + std::to_string(info.param.focusId); });
 
 TEST_F(RecordingWindowTest, EscapeAndClosingAreTheCancelCommandAndOnlyEndDialogCloses) {
     Start();
