@@ -1,5 +1,5 @@
 // Any bytes as a catalogue text: the name scan, the list order, the lookups of every listed name
-// and the removal of every record must hold together.
+// (plain and through the index) and the removal of every record must hold together.
 
 #include <algorithm>
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_edit.h"
+#include "catalogue/catalogue_index.h"
 #include "catalogue/catalogue_text.h"
 
 using namespace zelva;
@@ -53,10 +54,14 @@ void CheckOrder(const std::vector<std::string>& names) {
     }
 }
 
+// The lookups give values of plain characters only, and the index gives the same.
 void CheckLookups(std::string_view text, const std::vector<std::string>& names) {
+    const CatalogueIndex index(text);
     for (std::size_t i = 0; i < std::min(names.size(), kMostNames); ++i) {
+        Check(index.FirstOccurrence(names[i]) == text.find(names[i]));
         for (std::string_view label : kLabels) {
             const std::string value = FindCoreValue(text, names[i], label);
+            Check(index.FindCoreValue(names[i], label) == value);
             for (char c : value) Check(static_cast<unsigned char>(c) >= 33 && static_cast<unsigned char>(c) <= 127);
             Check(value.size() <= text.size());
         }

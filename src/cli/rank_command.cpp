@@ -1,9 +1,211 @@
+// zelva-cli rank: the core finder. Every core of the catalogue with every ring count of a range,
+// calculated as the dialog calculates it, the usable designs listed in order.
+
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "calc/cp1251.h"
+#include "calc/design_sheet.h"
+#include "catalogue/catalogue_file.h"
+#include "catalogue/core_finder.h"
+#include "cli/catalogue_access.h"
 #include "cli/commands.h"
+#include "cli/sheet_arguments.h"
 
 namespace zelva::cli {
+namespace {
 
-void AddRankCommand(CLI::App&) {}
+struct RankOptions {
+    std::vector<std::string> assignments;
+    std::string catalogue = std::string(kCatalogueFileName);
+    std::string rings = "1-5";
+    std::optional<std::string> maxRise;
+    std::string sort = "volume";
+    std::optional<long long> top;
+    bool all = false;
+    bool json = false;
+};
+
+constexpr int kMostRings = 5;  // the dialog's limit for the ring count
+
+// "N" or "A-B" with 1 <= A <= B <= 5.
+void ParseRings(const std::string& text, RankRequest& request) {
+    const auto number = [&](std::string_view part, int& value) {
+        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+        return ec == std::errc() && end == part.data() + part.size() && !part.empty();
+    };
+    const std::size_t dash = text.find('-');
+    const std::string_view all(text);
+    const bool ok = dash == std::string::npos
+                        ? number(all, request.fewestRings) && number(all, request.mostRings)
+                        : number(all.substr(0, dash), request.fewestRings) &&
+                              number(all.substr(dash + 1), request.mostRings);
+    if (!ok || request.fewestRings < 1 || request.mostRings > kMostRings ||
+        request.fewestRings > request.mostRings) {
+        throw Failure(kExitUsage, "--rings must be N or A-B with 1 <= A <= B <= 5: '" + text + "'");
+    }
+}
+
+// A number with a point or a comma, nothing else.
+double ParseBound(std::string text) {
+    std::replace(text.begin(), text.end(), ',', '.');
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value)) {
+        throw Failure(kExitUsage, "--max-rise is not a number of degrees: '" + text + "'");
+    }
+    return value;
+}
+
+// The fields that each design sets itself may not be given.
+void RefuseDesignFields(const std::vector<std::string>& assignments) {
+    for (const std::string& assignment : assignments) {
+        const SheetField* field = FindSheetField(assignment.substr(0, assignment.find('=')));
+        if (field == nullptr) continue;  // left to ApplyAssignments
+        if (field->name == "RingCount") {
+            throw Failure(kExitUsage, "RingCount is set by --rings, not by '" + assignment + "'");
+        }
+        if (field->group == SheetFieldGroup::CoreData) {
+            throw Failure(kExitUsage, std::string(field->name) + " comes from each core of the catalogue");
+        }
+        if (field->group == SheetFieldGroup::Result) {
+            throw Failure(kExitUsage, std::string(field->name) + " is a result of the calculation");
+        }
+    }
+}
+
+RankRequest MakeRequest(const RankOptions& options) {
+    RankRequest request;
+    RefuseDesignFields(options.assignments);
+    ApplyAssignments(options.assignments, request.inputs);
+    ParseRings(options.rings, request);
+    if (options.maxRise) request.maxRise = ParseBound(*options.maxRise);
+    request.order = options.sort == "loss"   ? RankOrder::Loss
+                    : options.sort == "rise" ? RankOrder::Rise
+                                             : RankOrder::Volume;
+    request.all = options.all;
+    if (options.top) {
+        if (*options.top < 1) {
+            throw Failure(kExitUsage, "--top must be at least 1: '" + std::to_string(*options.top) + "'");
+        }
+        request.top = static_cast<std::size_t>(*options.top);
+    }
+    return request;
+}
+
+std::size_t DisplayWidth(std::string_view utf8) {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++width) NextUtf8CodePoint(utf8, i);
+    return width;
+}
+
+std::string WarningList(const std::vector<CalculationWarning>& warnings) {
+    std::string list;
+    for (const CalculationWarning w : warnings) list += (list.empty() ? "" : ",") + std::string(WarningName(w));
+    return list;
+}
+
+// One row of texts per design: Core, RingCount, the figures and, with --all, the warnings.
+std::vector<std::vector<std::string>> Rows(const RankResult& result, bool all) {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> header = {"Core", "RingCount"};
+    header.insert(header.end(), kRankFigures.begin(), kRankFigures.end());
+    if (all) header.emplace_back("warnings");
+    rows.push_back(header);
+    for (const RankedDesign& design : result.designs) {
+        std::vector<std::string> row = {Cp1251ToUtf8(result.cores[design.core]), std::to_string(design.rings)};
+        for (std::size_t f = 0; f < kRankFigures.size(); ++f) {
+            row.push_back(Cp1251ToUtf8(result.Figure(design, f)));
+        }
+        if (all) row.push_back(WarningList(result.Warnings(design)));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void PrintTable(const RankResult& result, bool all) {
+    const std::vector<std::vector<std::string>> rows = Rows(result, all);
+    std::vector<std::size_t> widths(rows.front().size(), 0);
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(row[c]));
+    }
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            const std::string pad(widths[c] - DisplayWidth(row[c]), ' ');
+            // The name and the warnings to the left, the figures to the right.
+            const bool left = c == 0 || (all && c + 1 == row.size());
+            line += c == 0 ? "" : "  ";
+            line += left ? row[c] + pad : pad + row[c];
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        std::cout << line << '\n';
+    }
+}
+
+// The objects keep the order of the table's columns.
+void PrintJson(const RankResult& result) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const RankedDesign& design : result.designs) {
+        nlohmann::ordered_json object = nlohmann::ordered_json::object();
+        object["Core"] = Cp1251ToUtf8(result.cores[design.core]);
+        object["RingCount"] = std::to_string(design.rings);
+        for (std::size_t f = 0; f < kRankFigures.size(); ++f) {
+            object[std::string(kRankFigures[f])] = Cp1251ToUtf8(result.Figure(design, f));
+        }
+        object["warnings"] = nlohmann::ordered_json::array();
+        for (const CalculationWarning w : result.Warnings(design)) {
+            object["warnings"].push_back(std::string(WarningName(w)));
+        }
+        list.push_back(std::move(object));
+    }
+    std::cout << list.dump(2) << '\n';
+}
+
+void RunRank(const RankOptions& options) {
+    const RankRequest request = MakeRequest(options);
+    const std::string text = LoadCatalogueForReading(options.catalogue);
+    const RankResult result = RankCores(text, request);
+    if (result.designs.empty()) {
+        std::cerr << "zelva-cli: no design of the catalogue '" << options.catalogue
+                  << "' qualifies\n";
+    }
+    if (options.json) {
+        PrintJson(result);
+    } else {
+        PrintTable(result, options.all);
+    }
+}
+
+}  // namespace
+
+void AddRankCommand(CLI::App& app) {
+    auto options = std::make_shared<RankOptions>();
+    CLI::App* rank = app.add_subcommand(
+        "rank", "Find cores: every core with every ring count, the designs without warnings in order");
+    rank->footer(FieldListHelp());
+    rank->add_option("assignments", options->assignments, "FIELD=TEXT inputs of the sheet");
+    rank->add_option("--catalogue", options->catalogue, "Core catalogue file")->capture_default_str();
+    rank->add_option("--rings", options->rings, "Ring counts to try: N or A-B, within 1-5")
+        ->capture_default_str();
+    rank->add_option("--max-rise", options->maxRise, "Highest temperature rise, degrees");
+    rank->add_option("--sort", options->sort, "Order: stacked core volume, total loss or temperature rise")
+        ->check(CLI::IsMember({"volume", "loss", "rise"}))
+        ->capture_default_str();
+    rank->add_option("--top", options->top, "Show only the first N designs");
+    rank->add_flag("--all", options->all, "Every design with its warnings, not only the usable ones");
+    rank->add_flag("--json", options->json, "Print a JSON list of objects");
+    rank->callback([options] { RunRank(*options); });
+}
 
 }  // namespace zelva::cli

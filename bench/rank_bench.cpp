@@ -1,0 +1,86 @@
+// The core finder over the catalogue at its largest (999,999 bytes, about 14,500 cores) with
+// ring counts 1 to 5: about 72,000 designs, each calculated in full; and the memory it takes.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "catalogue/catalogue_index.h"
+#include "catalogue/core_finder.h"
+#include "generated_catalogue.h"
+
+namespace {
+
+const std::string& Catalogue() {
+    static const std::string text = zelva::bench::GeneratedCatalogue();
+    return text;
+}
+
+zelva::RankRequest Request(bool all, unsigned threads = 0) {
+    zelva::RankRequest request;
+    request.threads = threads;
+    request.inputs.InductanceUh = "47";
+    request.inputs.OutputCurrent = "5";
+    request.all = all;
+    return request;
+}
+
+void BM_RankCores(benchmark::State& state) {
+    const zelva::RankRequest request =
+        Request(state.range(0) != 0, static_cast<unsigned>(state.range(1)));
+    std::size_t listed = 0;
+    for (auto _ : state) {
+        const zelva::RankResult result = zelva::RankCores(Catalogue(), request);
+        listed = result.designs.size();
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["listed"] = static_cast<double>(listed);
+    state.counters["designs"] = static_cast<double>(zelva::RankCores(Catalogue(), Request(true)).designs.size());
+}
+// threads:0 is one thread per processor. The CPU column is the whole process's time.
+BENCHMARK(BM_RankCores)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"all", "threads"})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_BuildIndex(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(zelva::CatalogueIndex(Catalogue()));
+}
+BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond);
+
+// Peak resident set of one ranking, in a child of its own, above what the child held before.
+void ReportRankMemory(bool all) {
+    const std::string& text = Catalogue();
+    const pid_t child = fork();
+    if (child == 0) {
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        const zelva::RankResult result = zelva::RankCores(text, Request(all));
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        std::printf("rank%s: %zu designs listed, resident set peak grew by %.2f MB\n",
+                    all ? " --all" : "", result.designs.size(),
+                    static_cast<double>(after.ru_maxrss - before.ru_maxrss) / 1e3);
+        std::fflush(stdout);
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ReportRankMemory(false);
+    ReportRankMemory(true);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

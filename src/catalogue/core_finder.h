@@ -1,0 +1,80 @@
+#pragma once
+
+// The core finder: every core of the catalogue with every ring count of a range, each design
+// calculated exactly as choosing that core with that ring count in the dialog shows it, then
+// filtered and ordered.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/choke.h"
+#include "calc/design_sheet.h"
+
+namespace zelva {
+
+class CatalogueIndex;
+
+enum class RankOrder {
+    Volume,  // stacked core volume: Ve times the ring count
+    Loss,    // total loss
+    Rise,    // temperature rise
+};
+
+struct RankRequest {
+    // The inputs as typed; MaterialCode serves the cores whose name has no material suffix.
+    DesignSheet inputs;
+    int fewestRings = 1;
+    int mostRings = 5;
+    std::optional<double> maxRise;  // degrees, compared with the shown (rounded) figure
+    RankOrder order = RankOrder::Volume;
+    // Every design with its warnings, not only the usable ones.
+    bool all = false;
+    std::size_t top = 0;  // at most this many designs; 0 for no limit
+    // Threads that calculate; 0 for one per processor. The result does not depend on it.
+    unsigned threads = 0;
+};
+
+// The result fields that the finder shows of each design, by their sheet names.
+inline constexpr std::array<std::string_view, 7> kRankFigures = {
+    "Turns", "Strands", "FillFactor", "PeakInduction", "TotalLoss", "TemperatureRise", "WireLength"};
+
+// One design, kept small: there are tens of thousands of them.
+struct RankedDesign {
+    std::size_t core = 0;     // index into the core list (RankResult::cores)
+    int rings = 0;
+    double key = 0;           // the figure the designs are ordered by
+    std::uint8_t warnings = 0;  // bit 0: FillFactorExceeded, bit 1: InductionExceeded
+    std::size_t figures = 0;  // where its texts start in RankResult::figureTexts
+};
+
+struct RankResult {
+    std::vector<std::string> cores;  // the core list: the catalogue's names in list order
+    std::vector<RankedDesign> designs;
+    // The kRankFigures texts of every design, each ended by a zero byte.
+    std::string figureTexts;
+
+    // The text of kRankFigures[figure], exactly as the dialog shows it.
+    std::string_view Figure(const RankedDesign& design, std::size_t figure) const;
+    // The calculation's warnings, in its order.
+    std::vector<CalculationWarning> Warnings(const RankedDesign& design) const;
+};
+
+// The sheet of one design: the inputs, then the core's four data found as FindCoreValue finds
+// them and the material of its name (as the dialog's choice of the core), the ring count, and
+// the calculation. Returns the calculation's warnings.
+std::vector<CalculationWarning> CalculateCoreDesign(const CatalogueIndex& index,
+                                                    std::string_view core, int rings,
+                                                    DesignSheet& sheet);
+
+// Without `all`, a design is listed when it raises no warning and all its figures are finite
+// numbers (a core with missing data gives "inf" or "nan"). With `maxRise`, its shown temperature
+// rise must be at most the bound. Designs are ordered by the request's figure, then by their
+// core's place in the list, then by the ring count.
+RankResult RankCores(std::string_view catalogueText, const RankRequest& request);
+
+}  // namespace zelva
