@@ -10,14 +10,19 @@
 
 namespace zelva {
 
-bool CZelvaApp::InitInstance() {
-    ZelvaWindow window;
+void RunMainDialog(ZelvaWindow& window) {
     auto dialog = std::make_unique<CZelvaDlg>(window);
     window.SetHandlers([&] { dialog->OnInitDialog(); },
                        [&](int id, Notification code) { dialog->OnCommand(id, code); });
     window.RunModal();
+    // The run has ended: the dialog goes, and nothing that the window still does reaches it.
     window.SetHandlers({}, {});
     dialog.reset();
+}
+
+bool CZelvaApp::InitInstance() {
+    ZelvaWindow window;
+    RunMainDialog(window);
     return false;
 }
 

@@ -17,6 +17,12 @@ public:
     virtual bool InitInstance();
 };
 
+class ZelvaWindow;
+
+// Runs the main dialog on `window` with the dialog logic behind it, from its start-up until it
+// has ended.
+void RunMainDialog(ZelvaWindow& window);
+
 // Runs the program in a QApplication of its own; needs a display. Returns the exit status.
 int RunZelva(int argc, char** argv);
 
