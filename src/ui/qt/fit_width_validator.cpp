@@ -14,7 +14,10 @@ constexpr int kCursorWidth = 1;
 }  // namespace
 
 FitWidthValidator::FitWidthValidator(QLineEdit& edit, bool digitsOnly)
-    : QValidator(&edit), edit_(edit), digitsOnly_(digitsOnly) {}
+    : QValidator(&edit), edit_(edit), digitsOnly_(digitsOnly), shown_(edit.text()) {
+    // The field holds the edited text already when it asks; the text before the edit is kept here.
+    connect(&edit, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text; });
+}
 
 int FitWidthValidator::AvailableWidth() const {
     QStyleOptionFrame option;
@@ -29,11 +32,24 @@ int FitWidthValidator::AvailableWidth() const {
 }
 
 QValidator::State FitWidthValidator::validate(QString& input, int&) const {
+    // Only the change is judged: a text that the program put there (wider than the field, or
+    // not only digits) can still be shortened and edited.
+    const QString& before = shown_;
+    qsizetype prefix = 0;
+    while (prefix < before.size() && prefix < input.size() && before[prefix] == input[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < input.size() - prefix &&
+           before[before.size() - 1 - suffix] == input[input.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    const QStringView inserted = QStringView(input).mid(prefix, input.size() - prefix - suffix);
     if (digitsOnly_ &&
-        !std::all_of(input.cbegin(), input.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        !std::all_of(inserted.begin(), inserted.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
         return Invalid;
     }
-    if (edit_.fontMetrics().horizontalAdvance(input) > AvailableWidth()) return Invalid;
+    const QFontMetrics metrics = edit_.fontMetrics();
+    const int width = metrics.horizontalAdvance(input);
+    if (width > AvailableWidth() && width > metrics.horizontalAdvance(before)) return Invalid;
     return Acceptable;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
-// The edit fields of the dialog do not scroll: an edit whose text would be wider than the field
-// is refused, so a field takes no more characters than fit in its width. A digits-only field
-// also refuses anything but the digits 0 to 9. Texts that the program itself sets are not
-// checked.
+// The edit fields of the dialog do not scroll: an edit that would make the text wider than the
+// field is refused, so a field takes no more characters than fit in its width. A digits-only
+// field also refuses any typed or pasted character but the digits 0 to 9. Texts that the
+// program itself sets are not checked, and the user can always shorten them.
 
+#include <QString>
 #include <QValidator>
 
 class QLineEdit;
@@ -22,6 +23,7 @@ public:
 private:
     QLineEdit& edit_;
     bool digitsOnly_;
+    QString shown_;  // the field's text before the edit being judged
 };
 
 // Gives `edit` a FitWidthValidator, owned by the edit.

@@ -78,6 +78,9 @@ struct FontCase {
     const char* family;  // nullptr: the application's own font
     double points;
 };
+void PrintTo(const FontCase& c, std::ostream* os) {
+    *os << (c.family == nullptr ? "the application's font" : c.family) << " " << c.points;
+}
 
 class LabelFitTest : public QtDialogTest, public ::testing::WithParamInterface<FontCase> {
 protected:

@@ -45,6 +45,7 @@ struct EnterCase {
     int focusId;
     int expectedId;
 };
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << "Enter on " << c.focusId << " runs " << c.expectedId; }
 
 class EnterKeyTest : public RecordingWindowTest, public ::testing::WithParamInterface<EnterCase> {};
 
@@ -193,6 +194,17 @@ TEST_F(RecordingWindowTest, EditBoxesTakeNoMoreThanFitsAndTheRingCountDigitsOnly
     window_->SetControlText(ctl::kRingCount, "2,5 and more text than fits");
     EXPECT_EQ(window_->GetControlText(ctl::kRingCount), "2,5 and more text than fits");
     EXPECT_EQ(events_, (std::vector<Event>{{1010, N::TextChanged}}));
+    // The user can still shorten such a text and type digits into it, but nothing wider.
+    rings.setFocus();
+    rings.setCursorPosition(3);
+    PressKey(Qt::Key_Backspace);
+    EXPECT_EQ(rings.text(), "2, and more text than fits");
+    TypeText(rings, "7");
+    EXPECT_EQ(rings.text(), "2, and more text than fits");  // wider than before
+    rings.setText("2,5");
+    rings.setCursorPosition(3);
+    TypeText(rings, "x7");
+    EXPECT_EQ(rings.text(), "2,57");
 }
 
 TEST_F(RecordingWindowTest, TextsCrossBetweenWindows1251AndTheControlsUnchanged) {
