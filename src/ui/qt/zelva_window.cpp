@@ -72,14 +72,18 @@ void ZelvaWindow::SetHandlers(InitHandler init, CommandHandler command) {
     command_ = std::move(command);
 }
 
-void ZelvaWindow::InitDialog() {
-    // Boxes that the start-up shows appear where the window will open.
+void ZelvaWindow::CentreOnScreen() {
     adjustSize();
     if (const QScreen* screen = this->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+}
+
+void ZelvaWindow::InitDialog() {
+    // Boxes that the start-up shows appear where the window will open.
+    CentreOnScreen();
     if (init_) init_();
 }
 
@@ -100,6 +104,7 @@ void ZelvaWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!shown_) {
         shown_ = true;
+        CentreOnScreen();  // now with the menu bar's final height
         emit FirstShown();
     }
 }

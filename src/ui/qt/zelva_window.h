@@ -84,6 +84,7 @@ protected:
 
 private:
     void BuildControls();
+    void CentreOnScreen();
     void Command(int id, Notification code);
     ListCombo* List(int id) const;
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <set>
 
 #include "qt_window_support.h"
@@ -136,6 +137,8 @@ TEST_F(RecordingWindowTest, FrameIsAFixedTopLevelWindowWithMinimiseButtonAndTheA
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(window_->minimumSize(), window_->maximumSize());
     EXPECT_FALSE(window_->windowIcon().isNull());
+    const QRect screen = window_->screen()->availableGeometry();
+    EXPECT_LE((window_->frameGeometry().center() - screen.center()).manhattanLength(), 2);
 
     const QList<QAction*> actions = window_->MenuBar().actions();
     ASSERT_EQ(actions.size(), 1);
