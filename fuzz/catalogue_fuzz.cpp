@@ -2,6 +2,7 @@
 // (plain and through the index) and the removal of every record must hold together.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -57,11 +58,15 @@ void CheckOrder(const std::vector<std::string>& names) {
 // The lookups give values of plain characters only, and the index gives the same.
 void CheckLookups(std::string_view text, const std::vector<std::string>& names) {
     const CatalogueIndex index(text);
+    const CatalogueIndex listed(text, names);
+    const std::vector<std::array<std::string, 4>> all = listed.AllCoreValues();
+    Check(all.size() == names.size());
     for (std::size_t i = 0; i < std::min(names.size(), kMostNames); ++i) {
         Check(index.FirstOccurrence(names[i]) == text.find(names[i]));
-        for (std::string_view label : kLabels) {
+        for (std::size_t l = 0; l < std::size(kLabels); ++l) {
+            const std::string_view label = kLabels[l];
             const std::string value = FindCoreValue(text, names[i], label);
-            Check(index.FindCoreValue(names[i], label) == value);
+            Check(index.FindCoreValue(names[i], label) == value && all[i][l] == value);
             for (char c : value) Check(static_cast<unsigned char>(c) >= 33 && static_cast<unsigned char>(c) <= 127);
             Check(value.size() <= text.size());
         }

@@ -69,11 +69,19 @@ private:
             std::size_t lo, hi;  // the patterns below the node
         };
         root_.fill(kNone);
-        std::size_t most = 1;  // nodes: at most one per byte of the patterns, and the root
-        for (const std::string_view pattern : sorted) most += pattern.size();
-        nodes_.reserve(most);
+        // One node per byte of a pattern beyond what it shares with the one before, and the root.
+        std::size_t count = 1;
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            std::size_t shared = 0;
+            if (i > 0) {
+                const std::string_view a = sorted[i - 1], b = sorted[i];
+                while (shared < a.size() && shared < b.size() && a[shared] == b[shared]) ++shared;
+            }
+            count += sorted[i].size() - shared;
+        }
+        nodes_.reserve(count);
         std::vector<Range> ranges;
-        ranges.reserve(most);
+        ranges.reserve(count);
         nodes_.emplace_back();
         ranges.push_back({0, sorted.size()});
         // Breadth first: the nodes of depth d are split by their pattern's byte at d.
@@ -154,15 +162,24 @@ std::vector<std::size_t> FindFirstOccurrences(std::string_view text,
 CatalogueIndex::CatalogueIndex(std::string_view text) : text_(text) {
     std::vector<std::string_view> names;
     for (const CoreRecordSpan& record : ScanCoreRecords(text)) names.push_back(record.name(text));
-    const std::vector<std::size_t> first = FindFirstOccurrences(text, names);
+    listedFirst_ = FindFirstOccurrences(text, names);
     first_.reserve(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) first_.emplace(names[i], first[i]);
+    for (std::size_t i = 0; i < names.size(); ++i) first_.emplace(names[i], listedFirst_[i]);
+    IndexLabels();
+}
 
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '=') equals_.push_back(i);
-        if (i + 1 == text.size()) break;
+CatalogueIndex::CatalogueIndex(std::string_view text, std::span<const std::string> names)
+    : text_(text) {
+    listedFirst_ = FindFirstOccurrences(text, std::vector<std::string_view>(names.begin(), names.end()));
+    IndexLabels();
+}
+
+void CatalogueIndex::IndexLabels() {
+    for (std::size_t i = 0; i < text_.size(); ++i) {
+        if (text_[i] == '=') equals_.push_back(i);
+        if (i + 1 == text_.size()) break;
         for (std::size_t l = 0; l < kLabels.size(); ++l) {
-            if (text[i] == kLabels[l][0] && text[i + 1] == kLabels[l][1]) labels_[l].push_back(i);
+            if (text_[i] == kLabels[l][0] && text_[i + 1] == kLabels[l][1]) labels_[l].push_back(i);
         }
     }
 }
@@ -172,16 +189,13 @@ std::size_t CatalogueIndex::FirstOccurrence(std::string_view name) const {
     return it != first_.end() ? it->second : text_.find(name);
 }
 
-std::size_t CatalogueIndex::LabelAtOrAfter(std::string_view label, std::size_t from) const {
-    const auto known = std::find(kLabels.begin(), kLabels.end(), label);
-    if (known == kLabels.end()) return text_.find(label, from);
-    const std::vector<std::size_t>& positions = labels_[static_cast<std::size_t>(known - kLabels.begin())];
-    const auto it = std::lower_bound(positions.begin(), positions.end(), from);
-    return it == positions.end() ? npos : *it;
-}
-
-std::string CatalogueIndex::ValueAfter(std::size_t nameAt, std::string_view label) const {
-    const std::size_t k = nameAt == npos ? npos : LabelAtOrAfter(label, nameAt);
+std::string CatalogueIndex::ValueAfter(std::size_t nameAt, std::size_t label) const {
+    std::size_t k = npos;
+    if (nameAt != npos) {
+        const std::vector<std::size_t>& positions = labels_[label];
+        const auto it = std::lower_bound(positions.begin(), positions.end(), nameAt);
+        if (it != positions.end()) k = *it;
+    }
     std::size_t e = npos;
     if (k != npos) {
         const auto it = std::lower_bound(equals_.begin(), equals_.end(), k);
@@ -191,13 +205,51 @@ std::string CatalogueIndex::ValueAfter(std::size_t nameAt, std::string_view labe
 }
 
 std::string CatalogueIndex::FindCoreValue(std::string_view name, std::string_view label) const {
-    return ValueAfter(FirstOccurrence(name), label);
+    const std::size_t n = FirstOccurrence(name);
+    const auto known = std::find(kLabels.begin(), kLabels.end(), label);
+    if (known != kLabels.end()) return ValueAfter(n, static_cast<std::size_t>(known - kLabels.begin()));
+    // Any other label is searched for.
+    const std::size_t k = n == npos ? npos : text_.find(label, n);
+    return ReadCoreValueAt(text_, k == npos ? npos : text_.find('=', k));
+}
+
+std::array<std::string, 4> CatalogueIndex::CoreValuesAt(std::size_t nameAt) const {
+    return {ValueAfter(nameAt, 0), ValueAfter(nameAt, 1), ValueAfter(nameAt, 2), ValueAfter(nameAt, 3)};
 }
 
 std::array<std::string, 4> CatalogueIndex::CoreValues(std::string_view name) const {
-    const std::size_t n = FirstOccurrence(name);
-    return {ValueAfter(n, kLabels[0]), ValueAfter(n, kLabels[1]), ValueAfter(n, kLabels[2]),
-            ValueAfter(n, kLabels[3])};
+    return CoreValuesAt(FirstOccurrence(name));
+}
+
+std::array<std::string, 4> CatalogueIndex::CoreValues(std::size_t listed) const {
+    return CoreValuesAt(listedFirst_.at(listed));
+}
+
+std::vector<std::array<std::string, 4>> CatalogueIndex::AllCoreValues() const {
+    std::vector<std::array<std::string, 4>> values(listedFirst_.size());
+    // By the place where each name first occurs: the label and "=" that follow it then lie
+    // further on from one name to the next, so each list of positions is walked once.
+    std::vector<std::size_t> order(listedFirst_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return listedFirst_[a] < listedFirst_[b]; });
+    for (std::size_t label = 0; label < kLabels.size(); ++label) {
+        const std::vector<std::size_t>& positions = labels_[label];
+        std::size_t p = 0, q = 0;
+        for (const std::size_t name : order) {
+            const std::size_t n = listedFirst_[name];
+            std::size_t e = npos;
+            if (n != npos) {
+                while (p < positions.size() && positions[p] < n) ++p;
+                if (p < positions.size()) {
+                    while (q < equals_.size() && equals_[q] < positions[p]) ++q;
+                    if (q < equals_.size()) e = equals_[q];
+                }
+            }
+            values[name][label] = ReadCoreValueAt(text_, e);
+        }
+    }
+    return values;
 }
 
 }  // namespace zelva

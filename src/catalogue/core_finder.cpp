@@ -30,7 +30,7 @@ double ShownValue(const std::string& text) {
     return ParseDecimal(text);
 }
 
-double OrderKey(const DesignSheet& sheet, int rings, RankOrder order) {
+double OrderKey(const DesignSheet& sheet, double coreVolume, int rings, RankOrder order) {
     switch (order) {
         case RankOrder::Loss:
             return ShownValue(sheet.TotalLoss);
@@ -39,8 +39,7 @@ double OrderKey(const DesignSheet& sheet, int rings, RankOrder order) {
         case RankOrder::Volume:
             break;
     }
-    // The calculation has read CoreVolume already, so its commas are points now.
-    return ParseDecimal(sheet.CoreVolume) * rings;
+    return coreVolume * rings;
 }
 
 bool Listed(const DesignSheet& sheet, std::uint8_t warnings, double key, const RankRequest& request) {
@@ -75,11 +74,15 @@ std::uint8_t WarningBits(const std::vector<CalculationWarning>& warnings) {
 struct CoreData {
     std::string ae, an, le, ve;
     std::optional<int> material;
+    double volume = 0;  // Ve as the calculation reads it
 };
 
-CoreData LookUpCore(const CatalogueIndex& index, std::string_view core) {
-    auto [ae, an, le, ve] = index.CoreValues(core);
-    return {std::move(ae), std::move(an), std::move(le), std::move(ve), MaterialCodeFromName(core)};
+CoreData MakeCoreData(std::array<std::string, 4> values, std::string_view core) {
+    auto& [ae, an, le, ve] = values;
+    CoreData data{std::move(ae), std::move(an), std::move(le), std::move(ve), MaterialCodeFromName(core)};
+    std::string volume = data.ve;
+    data.volume = ReadNumber(volume);
+    return data;
 }
 
 std::vector<CalculationWarning> Calculate(const CoreData& data, int inputMaterial, int rings,
@@ -96,9 +99,10 @@ std::vector<CalculationWarning> Calculate(const CoreData& data, int inputMateria
 }  // namespace
 
 std::string_view RankResult::Figure(const RankedDesign& design, std::size_t figure) const {
+    const std::string_view texts = figureTexts.at(design.part);
     std::size_t start = design.figures;
-    for (std::size_t i = 0; i < figure; ++i) start = figureTexts.find('\0', start) + 1;
-    return std::string_view(figureTexts).substr(start, figureTexts.find('\0', start) - start);
+    for (std::size_t i = 0; i < figure; ++i) start = texts.find('\0', start) + 1;
+    return texts.substr(start, texts.find('\0', start) - start);
 }
 
 std::vector<CalculationWarning> RankResult::Warnings(const RankedDesign& design) const {
@@ -111,7 +115,7 @@ std::vector<CalculationWarning> RankResult::Warnings(const RankedDesign& design)
 std::vector<CalculationWarning> CalculateCoreDesign(const CatalogueIndex& index,
                                                     std::string_view core, int rings,
                                                     DesignSheet& sheet) {
-    return Calculate(LookUpCore(index, core), sheet.MaterialCode, rings, sheet);
+    return Calculate(MakeCoreData(index.CoreValues(core), core), sheet.MaterialCode, rings, sheet);
 }
 
 namespace {
@@ -123,20 +127,25 @@ struct RankPart {
     std::exception_ptr error;
 };
 
-void RankCoreRange(const CatalogueIndex& index, const std::vector<std::string>& cores,
-                   std::size_t begin, std::size_t end, const RankRequest& request, RankPart& part) {
+void RankCoreRange(const std::vector<CoreData>& cores, std::size_t begin, std::size_t end,
+                   const RankRequest& request, std::uint8_t partIndex, RankPart& part) {
     try {
+        constexpr std::size_t kTextsPerDesign = 48;  // seven short figures, as a rule
+        const std::size_t most = (end - begin) * static_cast<std::size_t>(std::max(
+                                                     0, request.mostRings - request.fewestRings + 1));
+        part.designs.reserve(most);
+        part.figureTexts.reserve(most * kTextsPerDesign);
         // One sheet serves every design: each calculation rewrites all of its results, and the
         // inputs read the same after their commas have become points.
         DesignSheet sheet = request.inputs;
         for (std::size_t core = begin; core < end; ++core) {
-            const CoreData data = LookUpCore(index, cores[core]);
+            const CoreData& data = cores[core];
             for (int rings = request.fewestRings; rings <= request.mostRings; ++rings) {
                 const std::uint8_t warnings =
                     WarningBits(Calculate(data, request.inputs.MaterialCode, rings, sheet));
-                const double key = OrderKey(sheet, rings, request.order);
+                const double key = OrderKey(sheet, data.volume, rings, request.order);
                 if (!Listed(sheet, warnings, key, request)) continue;
-                part.designs.push_back({core, rings, key, warnings, part.figureTexts.size()});
+                part.designs.push_back({key, core, part.figureTexts.size(), rings, warnings, partIndex});
                 for (const auto member : kFigureMembers) {
                     part.figureTexts += sheet.*member;
                     part.figureTexts += '\0';
@@ -160,20 +169,28 @@ std::size_t WorkerCount(const RankRequest& request, std::size_t cores) {
 RankResult RankCores(std::string_view catalogueText, const RankRequest& request) {
     RankResult result;
     result.cores = SortCoreNames(ScanCoreNames(catalogueText));
-    const CatalogueIndex index(catalogueText);
+    std::vector<CoreData> cores;
+    {
+        const CatalogueIndex index(catalogueText, result.cores);
+        std::vector<std::array<std::string, 4>> values = index.AllCoreValues();
+        cores.reserve(values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            cores.push_back(MakeCoreData(std::move(values[i]), result.cores[i]));
+        }
+    }
 
     // The list is cut into one stretch of cores per worker; the first runs in this thread.
-    const std::size_t workers = WorkerCount(request, result.cores.size());
+    const std::size_t workers = WorkerCount(request, cores.size());
     std::vector<RankPart> parts(workers);
     {
         std::vector<std::jthread> threads;
-        const std::size_t count = result.cores.size();
+        const std::size_t count = cores.size();
         for (std::size_t w = 1; w < workers; ++w) {
-            threads.emplace_back(RankCoreRange, std::cref(index), std::cref(result.cores),
-                                 count * w / workers, count * (w + 1) / workers,
-                                 std::cref(request), std::ref(parts[w]));
+            threads.emplace_back(RankCoreRange, std::cref(cores), count * w / workers,
+                                 count * (w + 1) / workers, std::cref(request),
+                                 static_cast<std::uint8_t>(w), std::ref(parts[w]));
         }
-        RankCoreRange(index, result.cores, 0, count / workers, request, parts[0]);
+        RankCoreRange(cores, 0, count / workers, request, 0, parts[0]);
     }
 
     std::size_t designs = 0;
@@ -181,16 +198,15 @@ RankResult RankCores(std::string_view catalogueText, const RankRequest& request)
         if (part.error) std::rethrow_exception(part.error);
         designs += part.designs.size();
     }
+    result.designs = std::move(parts[0].designs);
     result.designs.reserve(designs);
     for (RankPart& part : parts) {
-        const std::size_t offset = result.figureTexts.size();
-        result.figureTexts += part.figureTexts;
-        for (RankedDesign& design : part.designs) {
-            design.figures += offset;
-            result.designs.push_back(design);
+        if (&part != &parts[0]) {
+            result.designs.insert(result.designs.end(), part.designs.begin(), part.designs.end());
         }
-        part = RankPart();
+        result.figureTexts.push_back(std::move(part.figureTexts));
     }
+    parts.clear();
     std::sort(result.designs.begin(), result.designs.end(), RanksBefore);
     if (request.top != 0 && result.designs.size() > request.top) {
         result.designs.resize(request.top);

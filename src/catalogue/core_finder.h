@@ -35,7 +35,8 @@ struct RankRequest {
     // Every design with its warnings, not only the usable ones.
     bool all = false;
     std::size_t top = 0;  // at most this many designs; 0 for no limit
-    // Threads that calculate; 0 for one per processor. The result does not depend on it.
+    // Threads that calculate (at most 64); 0 for one per processor. The result does not depend
+    // on it.
     unsigned threads = 0;
 };
 
@@ -45,18 +46,20 @@ inline constexpr std::array<std::string_view, 7> kRankFigures = {
 
 // One design, kept small: there are tens of thousands of them.
 struct RankedDesign {
-    std::size_t core = 0;     // index into the core list (RankResult::cores)
+    double key = 0;             // the figure the designs are ordered by
+    std::size_t core = 0;       // index into the core list (RankResult::cores)
+    std::size_t figures = 0;    // where its texts start in RankResult::figureTexts[part]
     int rings = 0;
-    double key = 0;           // the figure the designs are ordered by
     std::uint8_t warnings = 0;  // bit 0: FillFactorExceeded, bit 1: InductionExceeded
-    std::size_t figures = 0;  // where its texts start in RankResult::figureTexts
+    std::uint8_t part = 0;
 };
 
 struct RankResult {
     std::vector<std::string> cores;  // the core list: the catalogue's names in list order
     std::vector<RankedDesign> designs;
-    // The kRankFigures texts of every design, each ended by a zero byte.
-    std::string figureTexts;
+    // The kRankFigures texts of the designs, each ended by a zero byte; one store for each
+    // thread that calculated.
+    std::vector<std::string> figureTexts;
 
     // The text of kRankFigures[figure], exactly as the dialog shows it.
     std::string_view Figure(const RankedDesign& design, std::size_t figure) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +25,18 @@ void ExpectSameAnswers(const std::string& text) {
             ASSERT_EQ(index.FindCoreValue(name, label), FindCoreValue(text, name, label))
                 << "name '" << name << "' label '" << label << "' in\n" << text;
         }
+    }
+    // Indexed by their places in a list, one by one and all at once.
+    const CatalogueIndex listed(text, names);
+    const auto all = listed.AllCoreValues();
+    ASSERT_EQ(all.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::array<std::string, 4> expected = {
+            FindCoreValue(text, names[i], "Ae"), FindCoreValue(text, names[i], "An"),
+            FindCoreValue(text, names[i], "le"), FindCoreValue(text, names[i], "Ve")};
+        EXPECT_EQ(listed.CoreValues(i), expected) << names[i];
+        EXPECT_EQ(index.CoreValues(names[i]), expected) << names[i];
+        EXPECT_EQ(all[i], expected) << "name '" << names[i] << "' in\n" << text;
     }
 }
 
