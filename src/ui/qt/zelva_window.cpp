@@ -134,10 +134,14 @@ void ZelvaWindow::SetControlText(int id, std::string_view text) {
 }
 
 void ZelvaWindow::SetListItems(int id, const std::vector<std::string>& items) {
+    ListCombo* list = List(id);
+    if (list == nullptr) return;
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(items.size()));
     for (const std::string& item : items) texts.append(ToQt(item));
-    if (ListCombo* list = List(id)) list->SetItems(texts);
+    list->SetItems(texts);
+    // The items change only here, so their Windows-1251 texts are kept for reading them back.
+    listItems_[id] = items;
 }
 
 int ZelvaWindow::GetListCount(int id) {
@@ -146,8 +150,9 @@ int ZelvaWindow::GetListCount(int id) {
 }
 
 std::string ZelvaWindow::GetListItemText(int id, int index) {
-    ListCombo* list = List(id);
-    return list ? FromQt(list->itemText(index)) : std::string();
+    const auto found = listItems_.find(id);
+    if (found == listItems_.end() || index < 0 || index >= static_cast<int>(found->second.size())) return {};
+    return found->second[static_cast<std::size_t>(index)];
 }
 
 int ZelvaWindow::GetListSelection(int id) {

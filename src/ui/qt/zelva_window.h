@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QVector>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "ui/qt/dialog_units.h"
@@ -93,6 +94,7 @@ private:
     QWidget* client_ = nullptr;
     QVector<QWidget*> controls_;  // template order
     QHash<int, QWidget*> byId_;
+    std::map<int, std::vector<std::string>> listItems_;  // each list's items, Windows-1251
     ButtonTips* tips_ = nullptr;
     InitHandler init_;
     CommandHandler command_;
