@@ -44,7 +44,7 @@ TEST_F(QtDialogTest, TypedInputsAndEnterCalculateAndTheCommaBecomesAPoint) {
     DesignSheet inputs;
     inputs.InductanceUh = "22";
     inputs.OutputCurrent = "8,5";
-    const DesignSheet expected = CalculatedSheet(kBigCore, 0, inputs);
+    const DesignSheet expected = ExpectedSheet(kBigCore, 0, inputs);
     EXPECT_EQ(ShownResults(*window_), ResultsOf(expected));
     EXPECT_EQ(Shown("OutputCurrent"), "8.5");
     EXPECT_TRUE(window_->isVisible());
@@ -137,7 +137,7 @@ TEST_F(QtDialogTest, SavedCalculationLoadsBackThroughTheFileDialogs) {
     EXPECT_EQ(window_->GetListEditText(ctl::kCoreList), kBigCore.name);
     DesignSheet inputs;
     inputs.InductanceUh = "33";
-    EXPECT_EQ(ShownResults(*window_), ResultsOf(CalculatedSheet(kBigCore, 0, inputs)));
+    EXPECT_EQ(ShownResults(*window_), ResultsOf(ExpectedSheet(kBigCore, 0, inputs)));
 }
 
 TEST_F(QtDialogTest, OneClickOnTheMenuBarOpensTheAboutBoxAndTheDialogStaysAsItWas) {

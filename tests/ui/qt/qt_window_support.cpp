@@ -7,8 +7,6 @@
 #include <QTimer>
 #include <ostream>
 
-#include "calc/choke.h"
-#include "catalogue/catalogue_edit.h"
 #include "ui/qt/qt_text.h"
 
 namespace zelva::test {
@@ -82,16 +80,6 @@ void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 
 QString Qt1251(std::string_view cp1251) { return ToQt(cp1251); }
 
-std::string CoreRecord(std::string_view name, std::string_view ae, std::string_view an,
-                       std::string_view le, std::string_view ve) {
-    DesignSheet sheet;
-    sheet.CoreArea = ae;
-    sheet.WindowArea = an;
-    sheet.PathLength = le;
-    sheet.CoreVolume = ve;
-    return BuildCoreRecord(name, sheet);
-}
-
 void PrintTo(const WindowEvent& event, std::ostream* os) {
     *os << "{" << event.id << ", " << static_cast<int>(event.code) << "}";
 }
@@ -118,19 +106,6 @@ void RecordingWindowTest::Start() {
 
 QLineEdit& RecordingWindowTest::Edit(int id) const {
     return *qobject_cast<QLineEdit*>(window_->Control(id));
-}
-
-const TestCore kBigCore{"T157-26", "106", "777", "100", "10.6"};
-const TestCore kOtherCore{"T184-52", "205", "960", "112", "23"};
-
-DesignSheet CalculatedSheet(const TestCore& core, int materialCode, DesignSheet inputs) {
-    inputs.CoreArea = core.ae;
-    inputs.WindowArea = core.an;
-    inputs.PathLength = core.le;
-    inputs.CoreVolume = core.ve;
-    inputs.MaterialCode = materialCode;
-    CalculateChoke(inputs);
-    return inputs;
 }
 
 QtDialogTest::QtDialogTest() : cwd_(dir_.path()) {

@@ -18,6 +18,7 @@
 #include "calc/cp1251.h"
 #include "calc/design_sheet.h"
 #include "support/temp_dir.h"
+#include "ui/dialog_fixture.h"
 #include "ui/qt/zelva_window.h"
 #include "ui/zelva_dlg.h"
 
@@ -54,10 +55,6 @@ void TypeText(QWidget& widget, const QString& text);
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 QString Qt1251(std::string_view cp1251);
-
-// One six-line catalogue record as the program writes it.
-std::string CoreRecord(std::string_view name, std::string_view ae, std::string_view an,
-                       std::string_view le, std::string_view ve);
 
 // A command that the window handed to the dialog logic.
 struct WindowEvent {
@@ -106,15 +103,9 @@ protected:
     std::unique_ptr<CZelvaDlg> dialog_;
 };
 
-// The catalogue of QtDialogTest: its first core in sorted order, and a second one.
-struct TestCore {
-    std::string name, ae, an, le, ve;
-    std::string Record() const { return CoreRecord(name, ae, an, le, ve); }
-};
-extern const TestCore kBigCore;    // "T157-26", calculates without a warning
-extern const TestCore kOtherCore;  // "T184-52"
-
-// The sheet that the calculation gives for these inputs on that core.
-DesignSheet CalculatedSheet(const TestCore& core, int materialCode, DesignSheet inputs = {});
+// The catalogue of QtDialogTest: its first core in sorted order, which calculates without a
+// warning, and a second one.
+inline const SampleCore kBigCore{"T157-26", "106", "777", "100", "10.6"};
+inline const SampleCore kOtherCore{"T184-52", "205", "960", "112", "23"};
 
 }  // namespace zelva::test

@@ -189,7 +189,7 @@ TEST_F(QtDialogTest, AfterStartUpOnlyTheSevenCoreFieldsAreDisabledAndTheFocusIsO
     EXPECT_EQ(window_->GetListEditText(ctl::kCoreList), kBigCore.name);
     EXPECT_EQ(Shown("CoreArea"), kBigCore.ae);
     EXPECT_EQ(window_->GetListCount(ctl::kMaterialList), 3);
-    EXPECT_EQ(Shown("Turns"), CalculatedSheet(kBigCore, 0).Turns);
+    EXPECT_EQ(Shown("Turns"), ExpectedSheet(kBigCore, 0).Turns);
     EXPECT_FALSE(Shown("Turns").empty());
 }
 
