@@ -112,12 +112,6 @@ std::vector<CalculationWarning> RankResult::Warnings(const RankedDesign& design)
     return warnings;
 }
 
-std::vector<CalculationWarning> CalculateCoreDesign(const CatalogueIndex& index,
-                                                    std::string_view core, int rings,
-                                                    DesignSheet& sheet) {
-    return Calculate(MakeCoreData(index.CoreValues(core), core), sheet.MaterialCode, rings, sheet);
-}
-
 namespace {
 
 // The designs of the cores [begin, end) of the list, with their figure texts.

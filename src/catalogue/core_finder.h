@@ -17,8 +17,6 @@
 
 namespace zelva {
 
-class CatalogueIndex;
-
 enum class RankOrder {
     Volume,  // stacked core volume: Ve times the ring count
     Loss,    // total loss
@@ -67,13 +65,9 @@ struct RankResult {
     std::vector<CalculationWarning> Warnings(const RankedDesign& design) const;
 };
 
-// The sheet of one design: the inputs, then the core's four data found as FindCoreValue finds
-// them and the material of its name (as the dialog's choice of the core), the ring count, and
-// the calculation. Returns the calculation's warnings.
-std::vector<CalculationWarning> CalculateCoreDesign(const CatalogueIndex& index,
-                                                    std::string_view core, int rings,
-                                                    DesignSheet& sheet);
-
+// Each design is the sheet of the inputs after choosing the core as the dialog does (its four
+// data as FindCoreValue finds them, the material of its name's suffix, else the inputs'
+// MaterialCode), with that ring count, calculated by CalculateChoke.
 // Without `all`, a design is listed when it raises no warning and all its figures are finite
 // numbers (a core with missing data gives "inf" or "nan"). With `maxRise`, its shown temperature
 // rise must be at most the bound. Designs are ordered by the request's figure, then by their
