@@ -1,6 +1,7 @@
 #include "calc/choke.h"
 
 #include <cmath>
+#include <limits>
 
 #include "calc/cp1251.h"
 #include "calc/material.h"
@@ -87,10 +88,13 @@ std::vector<CalculationWarning> CalculateChoke(DesignSheet& s) {
     double al = ((m->PermeabilityCurve[0] * kMu0) * a / le) / 1000.0;
     double n = 0.0;
     double mu = 0.0;
+    double lastForce = std::numeric_limits<double>::quiet_NaN();
     for (int pass = 0; pass < 10; ++pass) {
         n = RoundTurnsUp(std::sqrt(l / al));
         const double h = n * i / le * 1000.0;
-        mu = PermeabilityAt(*m, h);
+        // The turns settle after a pass or two; the same force has the same permeability.
+        if (h != lastForce) mu = PermeabilityAt(*m, h);
+        lastForce = h;
         al = ((mu * kMu0) * a / le) / 1000.0;
     }
 
@@ -105,8 +109,8 @@ std::vector<CalculationWarning> CalculateChoke(DesignSheet& s) {
     const double p = CoreLossDensity(*m, bac, f);
 
     // 13: first results.
-    s.InductionLimitText =
-        std::string("(не более "_w1251) + FormatFixed(m->InductionLimit, 3) + ")";
+    WriteFixed(s.InductionLimitText, m->InductionLimit, 3);
+    s.InductionLimitText.insert(0, "(не более "_w1251).append(")");
     WriteFixed(s.EffectivePermeability, mu, 1);
     WriteFixed(s.InductanceFactor, al * 1000.0, 3);
     WriteFixed(s.Turns, n, 0);

@@ -42,7 +42,8 @@ int BiasIndex(double h) {
 double PermeabilityAt(const MaterialData& material, double h) {
     const int i = BiasIndex(h);
     const auto& t = material.PermeabilityCurve;
-    const double x = h / 100.0 / std::ldexp(1.0, i - 1);  // 2^(i-1), exactly
+    static constexpr double kOctave[] = {0.5, 1, 2, 4, 8, 16, 32, 64, 128, 256};  // 2^(i-1)
+    const double x = h / 100.0 / kOctave[i];
     return t[i] - (t[i] - t[i + 1]) * std::log(x) / std::log(2.0);
 }
 

@@ -1,6 +1,8 @@
 #include "calc/number_text.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -24,10 +26,27 @@ std::size_t SkipSpace(std::string_view text) {
 
 // Writes the decimal digits of n backwards, ending at `end`; returns the first digit.
 char* WriteDigitsBackwards(char* end, std::uint64_t n) {
-    do {
-        *--end = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
+    // "00", "01", ... "99" side by side.
+    static constexpr auto kPairs = [] {
+        std::array<char, 200> pairs{};
+        for (std::size_t k = 0; k < 100; ++k) {
+            pairs[2 * k] = static_cast<char>('0' + k / 10);
+            pairs[2 * k + 1] = static_cast<char>('0' + k % 10);
+        }
+        return pairs;
+    }();
+    while (n >= 100) {
+        const auto pair = static_cast<std::size_t>(n % 100) * 2;
+        n /= 100;
+        *--end = kPairs[pair + 1];
+        *--end = kPairs[pair];
+    }
+    if (n >= 10) {
+        *--end = kPairs[n * 2 + 1];
+        *--end = kPairs[n * 2];
+    } else {
+        *--end = static_cast<char>('0' + n);
+    }
     return end;
 }
 
@@ -38,19 +57,61 @@ double ParseDecimal(std::string_view text) {
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     const std::size_t mantissaStart = i;
-    bool digits = false;
-    bool point = false;
-    bool nonZero = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsDigit(c)) {
-            digits = true;
-            nonZero = nonZero || c != '0';
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
+    {
+        // The usual text, plain digits with at most one point and no exponent, read in one
+        // pass; anything else goes the long way below.
+        const char* p = text.data() + i;
+        const char* const end = text.data() + text.size();
+        std::uint64_t whole = 0;
+        auto digitRun = [&] {
+            const char* const first = p;
+            while (p != end && static_cast<unsigned char>(*p - '0') < 10) {
+                whole = whole * 10 + static_cast<std::uint64_t>(*p++ - '0');
+            }
+            return p - first;
+        };
+        const auto integerDigits = digitRun();
+        std::ptrdiff_t decimals = 0;
+        if (p != end && *p == '.') {
+            ++p;
+            decimals = digitRun();
         }
+        const auto count = integerDigits + decimals;
+        const bool exponent = p != end && (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D');
+        if (count > 0 && count <= 15 && !exponent) {
+            static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            // Both numbers are exact: the division rounds correctly.
+            const double value = static_cast<double>(whole) / kTens[decimals];
+            return negative ? -value : value;
+        }
+    }
+    // The digits as a whole number while they fit exactly (15 significant digits), and the
+    // power of ten that scales it.
+    std::uint64_t significand = 0;
+    int significantDigits = 0;
+    int scale = 0;
+    bool digits = false;
+    bool nonZero = false;
+    auto takeDigits = [&](bool afterPoint) {
+        for (; i < text.size() && IsDigit(text[i]); ++i) {
+            const auto digit = static_cast<std::uint64_t>(text[i] - '0');
+            digits = true;
+            if (significantDigits == 0 && digit == 0) {
+                if (afterPoint) --scale;  // a leading zero of the decimals
+                continue;
+            }
+            nonZero = true;
+            if (++significantDigits <= 15) {
+                significand = significand * 10 + digit;
+                if (afterPoint) --scale;
+            }
+        }
+    };
+    takeDigits(false);
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        takeDigits(true);
     }
     if (!digits) return 0.0;
     const std::size_t mantissaEnd = i;
@@ -63,8 +124,22 @@ double ParseDecimal(std::string_view text) {
             ++j;
         }
         exponentFirst = j;
-        while (j < text.size() && IsDigit(text[j])) ++j;
+        int exponent = 0;
+        for (; j < text.size() && IsDigit(text[j]); ++j) {
+            exponent = std::min(exponent * 10 + (text[j] - '0'), 100000);
+        }
         exponentEnd = j;
+        scale += negativeExponent ? -exponent : exponent;
+    }
+    // Up to 15 significant digits are exact in a double, and so are the powers of ten up to
+    // 10^22: one multiplication or division then rounds correctly.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (significantDigits <= 15 && scale >= -22 && scale <= 22) {
+        const double whole = static_cast<double>(significand);
+        const double value = scale < 0 ? whole / kPowers[-scale] : whole * kPowers[scale];
+        return negative ? -value : value;
     }
     // from_chars reads this grammar (without the sign and with e or E for the exponent), rounds
     // correctly and ignores the locale. A d or D exponent is given to it as e.
@@ -114,31 +189,46 @@ void WriteFixed(std::string& field, double value, int decimals) {
         field = value < 0 ? "-inf" : "inf";
         return;
     }
-    // Fast path: with a 64-bit long double mantissa, value * 10^decimals is exact for up to
-    // three decimals, and rounding it to a whole number (to the even neighbour on a tie) gives
-    // the correctly rounded result that printf gives.
-    if constexpr (std::numeric_limits<long double>::digits >= 64) {
-        constexpr long double kScale[] = {1.0L, 10.0L, 100.0L, 1000.0L};
-        if (decimals >= 0 && decimals <= 3 && std::fabs(value) < 1e15) {
-            const long double scaled = std::fabs(value) * kScale[decimals];
-            auto whole = static_cast<std::uint64_t>(scaled);
-            const long double fraction = scaled - static_cast<long double>(whole);
-            if (fraction > 0.5L || (fraction == 0.5L && (whole & 1) != 0)) ++whole;
-            char buffer[32];
-            char* const end = buffer + sizeof buffer;
-            char* first = WriteDigitsBackwards(end, whole);
-            // Leading zeros so that there is a digit before the point.
-            while (end - first <= decimals) *--first = '0';
-            if (decimals > 0) {
-                // Open a gap for the point.
-                std::copy(first, end - decimals, first - 1);
-                *(end - decimals - 1) = '.';
-                --first;
-            }
-            if (std::signbit(value)) *--first = '-';
-            field.assign(first, end);
-            return;
+    // Fast path for up to three decimals and |value| < 1e15: value = m * 2^e exactly, with m a
+    // whole number below 2^53 and e < 0 there, so value * 10^decimals = (m * 10^decimals) / 2^-e
+    // is split exactly into its whole part and its remainder, and rounded to the nearest whole
+    // number, to the even one on a tie: the correctly rounded result that printf gives.
+    if (decimals >= 0 && decimals <= 3 && std::fabs(value) < 1e15) {
+        constexpr std::uint64_t kScale[] = {1, 10, 100, 1000};
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+        std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+        int shift = 1075 - biased;  // value = mantissa * 2^-shift
+        if (biased == 0) {
+            shift = 1074;  // subnormal
+        } else {
+            mantissa |= std::uint64_t{1} << 52;
         }
+        const std::uint64_t product = mantissa * kScale[decimals];  // below 2^63
+        std::uint64_t whole = 0;
+        if (shift < 64) {  // |value| < 1e15 < 2^52 makes shift at least 1
+            whole = product >> shift;
+            const std::uint64_t remainder = product & ((std::uint64_t{1} << shift) - 1);
+            const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+            if (remainder > half || (remainder == half && (whole & 1) != 0)) ++whole;
+        }  // else the scaled value is below 1/2 and rounds to 0
+        char buffer[32];
+        char* const end = buffer + sizeof buffer;
+        char* first = end;
+        if (decimals > 0) {
+            // The decimals with their leading zeros, the point, then the whole part.
+            std::uint64_t fraction = whole % kScale[decimals];
+            whole /= kScale[decimals];
+            for (int k = 0; k < decimals; ++k) {
+                *--first = static_cast<char>('0' + fraction % 10);
+                fraction /= 10;
+            }
+            *--first = '.';
+        }
+        first = WriteDigitsBackwards(first, whole);
+        if (std::signbit(value)) *--first = '-';
+        field.assign(first, end);
+        return;
     }
     // Enough room for the largest double (309 digits) and the decimals.
     char buffer[400];

@@ -159,3 +159,48 @@ TEST(FormatFixed, AgreesWithPrintfEverywhere) {
 
 }  // namespace
 }  // namespace zelva
+
+namespace zelva {
+namespace {
+
+// ParseDecimal must agree with the C library's strtod on every plain decimal, to the last bit.
+TEST(ParseDecimal, AgreesWithStrtodOnRandomDecimals) {
+    std::setlocale(LC_NUMERIC, "C");
+    std::uint64_t state = 0x2545F4914F6CDD1Dull;
+    auto next = [&state](std::uint64_t n) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state % n;
+    };
+    for (int i = 0; i < 300000; ++i) {
+        std::string text;
+        if (next(4) == 0) text += next(2) ? '-' : '+';
+        const auto integerDigits = next(20);
+        for (std::uint64_t k = 0; k < integerDigits; ++k) text += static_cast<char>('0' + next(10));
+        if (next(2)) {
+            text += '.';
+            const auto fractionDigits = next(20);
+            for (std::uint64_t k = 0; k < fractionDigits; ++k) {
+                text += static_cast<char>('0' + next(10));
+            }
+        }
+        std::string forStrtod = text;
+        if (next(2)) {
+            const char letters[] = {'e', 'E', 'd', 'D'};
+            const char letter = letters[next(4)];
+            const std::string exponent = (next(2) ? "-" : "") + std::to_string(next(next(2) ? 30 : 400));
+            text += letter + exponent;
+            forStrtod += 'e' + exponent;
+        }
+        const bool hasDigit = text.find_first_of("0123456789") < text.find_first_of("eEdD");
+        const double expected = hasDigit ? std::strtod(forStrtod.c_str(), nullptr) : 0.0;
+        const double actual = ParseDecimal(text);
+        ASSERT_TRUE(actual == expected || (std::isnan(actual) && std::isnan(expected)))
+            << text << ": " << actual << " against " << expected;
+        ASSERT_EQ(std::signbit(actual), std::signbit(expected)) << text;
+    }
+}
+
+}  // namespace
+}  // namespace zelva
