@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "catalogue/core_value.h"
 #include "catalogue/name_order.h"
@@ -41,9 +42,41 @@ bool CoreNameLess(std::string_view a, std::string_view b) {
 }
 
 std::vector<std::string> SortCoreNames(std::vector<std::string> names) {
-    std::stable_sort(names.begin(), names.end(),
-                     [](const std::string& a, const std::string& b) { return CoreNameLess(a, b); });
-    return names;
+    // Each name's weights are worked out once, as a byte string (two bytes a weight, high byte
+    // first) whose plain byte order is the order of CompareNameKeys; equal keys fall back to the
+    // names' bytes and then to their places, which keeps identical names in text order.
+    struct Entry {
+        std::uint64_t head;  // the key's first eight bytes, high byte first
+        std::string key;
+        std::size_t index;
+    };
+    std::vector<Entry> entries(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string& key = entries[i].key;
+        key.resize(names[i].size() * 2);
+        for (std::size_t k = 0; k < names[i].size(); ++k) {
+            const std::uint16_t weight = NameSortKey(names[i][k]);
+            key[2 * k] = static_cast<char>(weight >> 8);
+            key[2 * k + 1] = static_cast<char>(weight & 0xFF);
+        }
+        std::uint64_t head = 0;
+        for (std::size_t k = 0; k < 8; ++k) {
+            head = (head << 8) | (k < key.size() ? static_cast<unsigned char>(key[k]) : 0u);
+        }
+        entries[i].head = head;
+        entries[i].index = i;
+    }
+    // Most names differ within their first four letters, decided by one comparison of heads.
+    std::sort(entries.begin(), entries.end(), [&names](const Entry& a, const Entry& b) {
+        if (a.head != b.head) return a.head < b.head;
+        if (const int order = a.key.compare(b.key); order != 0) return order < 0;
+        if (const int order = names[a.index].compare(names[b.index]); order != 0) return order < 0;
+        return a.index < b.index;
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (const Entry& entry : entries) sorted.push_back(std::move(names[entry.index]));
+    return sorted;
 }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -65,6 +68,27 @@ TEST(SortCoreNames, IgnoresCaseOverLatinAndCyrillic) {
     EXPECT_THAT(SortCoreNames(names),
                 ElementsAre("10", "9", "_x", "A", "a", "a", "b", "Z", "а1"_w1251, "Б"_w1251,
                             "Ель"_w1251, "Ёж"_w1251, "ж"_w1251, "Жук"_w1251));
+}
+
+// The sort works on keys made once per name; it must give exactly the order of CoreNameLess.
+TEST(SortCoreNames, AgreesWithCoreNameLessOnRandomNames) {
+    std::uint32_t state = 12345;
+    auto next = [&state](std::uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    const std::string alphabet = "aAbBzZ0-9 _[]" + std::string("аАяЯёЁеЕ"_w1251) + "\xff\x80";
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i) {
+        std::string name;
+        const auto length = next(5);
+        for (std::uint32_t k = 0; k < length; ++k) name += alphabet[next(alphabet.size())];
+        names.push_back(name);
+    }
+    std::vector<std::string> expected = names;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const std::string& a, const std::string& b) { return CoreNameLess(a, b); });
+    EXPECT_EQ(SortCoreNames(names), expected);
 }
 
 TEST(CoreNameLess, IsAStrictOrderThatSeparatesCaseVariants) {

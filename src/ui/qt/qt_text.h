@@ -11,8 +11,12 @@
 
 namespace zelva {
 
+// Straight from the code page to UTF-16: the core list converts thousands of names at once.
 inline QString ToQt(std::string_view cp1251) {
-    return QString::fromStdString(Cp1251ToUtf8(cp1251));
+    QString text(static_cast<qsizetype>(cp1251.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : cp1251) *out++ = QChar(static_cast<char16_t>(CodePointFromCp1251(byte)));
+    return text;
 }
 
 inline std::string FromQt(const QString& text) {
