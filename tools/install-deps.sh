@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
-  locales fonts-dejavu-core
+  locales fonts-dejavu-core fonts-liberation2
 )
 
 missing=()
