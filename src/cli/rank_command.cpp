@@ -193,7 +193,7 @@ void AddRankCommand(CLI::App& app) {
     auto options = std::make_shared<RankOptions>();
     CLI::App* rank = app.add_subcommand(
         "rank", "Find cores: every core with every ring count, the designs without warnings in order");
-    rank->footer(FieldListHelp());
+    rank->footer(FieldListHelp(false));
     rank->add_option("assignments", options->assignments, "FIELD=TEXT inputs of the sheet");
     rank->add_option("--catalogue", options->catalogue, "Core catalogue file")->capture_default_str();
     rank->add_option("--rings", options->rings, "Ring counts to try: N or A-B, within 1-5")

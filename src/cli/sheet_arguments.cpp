@@ -98,10 +98,14 @@ void PrintSheetTable(std::ostream& out, const DesignSheet& sheet, const std::str
     }
 }
 
-std::string FieldListHelp() {
+std::string FieldListHelp(bool withCoreFields) {
     std::string help = "Fields (FIELD=TEXT):";
     for (const SheetField& field : SheetFields()) {
         if (field.group == SheetFieldGroup::Result) continue;
+        if (!withCoreFields &&
+            (field.group == SheetFieldGroup::CoreData || field.name == "RingCount")) {
+            continue;
+        }
         help += ' ';
         help += field.name;
     }

@@ -28,7 +28,8 @@ nlohmann::json WarningsToJson(const std::vector<CalculationWarning>& warnings);
 void PrintSheetTable(std::ostream& out, const DesignSheet& sheet, const std::string& coreName,
                      const std::vector<CalculationWarning>& warnings);
 
-// The list of field names, for --help.
-std::string FieldListHelp();
+// The list of field names, for --help; without the ring count and the core data when the
+// command sets those itself.
+std::string FieldListHelp(bool withCoreFields = true);
 
 }  // namespace zelva::cli
