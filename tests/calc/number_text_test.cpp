@@ -120,23 +120,27 @@ TEST(FormatFixed, TheLargestDoubleFits) {
     EXPECT_EQ(text.substr(0, 5), "17976");
 }
 
-}  // namespace
-}  // namespace zelva
+// A small reproducible pseudo-random source for the comparisons with the C library.
+class XorShift {
+public:
+    explicit XorShift(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t operator()() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return state_;
+    }
+    std::uint64_t Below(std::uint64_t n) { return (*this)() % n; }
 
-namespace zelva {
-namespace {
+private:
+    std::uint64_t state_;
+};
 
 // FormatFixed must agree with the C library's printf, digit for digit, for values of every
 // magnitude and for exact halfway cases.
 TEST(FormatFixed, AgreesWithPrintfEverywhere) {
     std::setlocale(LC_NUMERIC, "C");
-    std::uint64_t state = 0x9E3779B97F4A7C15ull;
-    auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    XorShift next(0x9E3779B97F4A7C15ull);
     std::vector<double> values = {0.0005, 0.0015, 0.0025, 1.0005, 2.5, 0.125, 0.375, 1e15,
                                   999999999999999.9, 1e15 - 0.5, -0.0, -0.0004, 4503599627370497.0};
     for (int i = 0; i < 200000; ++i) {
@@ -157,22 +161,11 @@ TEST(FormatFixed, AgreesWithPrintfEverywhere) {
     }
 }
 
-}  // namespace
-}  // namespace zelva
-
-namespace zelva {
-namespace {
-
 // ParseDecimal must agree with the C library's strtod on every plain decimal, to the last bit.
 TEST(ParseDecimal, AgreesWithStrtodOnRandomDecimals) {
     std::setlocale(LC_NUMERIC, "C");
-    std::uint64_t state = 0x2545F4914F6CDD1Dull;
-    auto next = [&state](std::uint64_t n) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state % n;
-    };
+    XorShift random(0x2545F4914F6CDD1Dull);
+    auto next = [&random](std::uint64_t n) { return random.Below(n); };
     for (int i = 0; i < 300000; ++i) {
         std::string text;
         if (next(4) == 0) text += next(2) ? '-' : '+';
