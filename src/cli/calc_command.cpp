@@ -13,6 +13,7 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_text.h"
 #include "catalogue/core_selection.h"
+#include "cli/catalogue_access.h"
 #include "cli/commands.h"
 #include "cli/sheet_arguments.h"
 #include "files/calculation_file.h"
@@ -33,15 +34,12 @@ struct CalcOptions {
 // dialog selects a remembered core; its full name.
 std::string SelectCore(const std::string& catalogueFile, const std::string& prefix,
                        DesignSheet& sheet) {
-    const CatalogueLoad load = LoadCatalogueFile(catalogueFile);
-    if (load.status == CatalogueLoadStatus::Missing) {
-        throw Failure(kExitFile, "cannot open the catalogue '" + catalogueFile + "'");
-    }
-    const std::vector<std::string> names = SortCoreNames(ScanCoreNames(load.text));
+    const std::string text = LoadCatalogueForReading(catalogueFile);
+    const std::vector<std::string> names = SortCoreNames(ScanCoreNames(text));
     const int index = FindItemByPrefix(names, prefix, 0);
     if (index < 0) throw Failure(kExitFile, "no core named '" + Cp1251ToUtf8(prefix) + "'");
     const std::string& name = names[static_cast<std::size_t>(index)];
-    ApplyCoreToSheet(load.text, name, sheet);
+    ApplyCoreToSheet(text, name, sheet);
     return name;
 }
 
