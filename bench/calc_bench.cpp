@@ -4,42 +4,23 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "calc/choke.h"
 #include "calc/design_sheet.h"
+#include "support/reference_designs.h"
 
 namespace {
 
-zelva::DesignSheet Design(int code, const char* l, const char* vin, const char* i, const char* f,
-                          const char* j, const char* k, const char* d, const char* n,
-                          const char* ae, const char* an, const char* le, const char* ve) {
-    zelva::DesignSheet s;
-    s.MaterialCode = code;
-    s.InductanceUh = l;
-    s.PulseVoltage = vin;
-    s.OutputCurrent = i;
-    s.FrequencyKhz = f;
-    s.CurrentDensity = j;
-    s.FillFactorLimit = k;
-    s.WireDiameter = d;
-    s.RingCount = n;
-    s.CoreArea = ae;
-    s.WindowArea = an;
-    s.PathLength = le;
-    s.CoreVolume = ve;
-    return s;
-}
-
-const std::array<zelva::DesignSheet, 3>& ReferenceDesigns() {
-    static const std::array<zelva::DesignSheet, 3> designs = {
-        Design(0, "10", "24", "10", "100", "7", "0,4", "0,63", "1", "68,8", "165,1", "65", "4,47"),
-        Design(2, "1500", "50", "1,5", "50", "5", "0,3", "0,5", "2", "33,2", "85,5", "50,5",
-               "1,68"),
-        Design(0, "10000", "24", "0,1", "100", "7", "0,4", "0,2", "3", "68,8", "165,1", "65",
-               "4,47"),
-    };
+// The sheets as the user typed them, from the tests' table of reference designs.
+const std::vector<zelva::DesignSheet>& ReferenceDesigns() {
+    static const std::vector<zelva::DesignSheet> designs = [] {
+        std::vector<zelva::DesignSheet> sheets;
+        for (const auto& design : zelva::test::ReferenceDesigns()) {
+            sheets.push_back(zelva::test::SheetFor(design));
+        }
+        return sheets;
+    }();
     return designs;
 }
 
