@@ -6,6 +6,7 @@ packages=(
   cmake make g++ pkg-config
   clang-14 libclang-rt-14-dev
   qt6-base-dev libgl-dev
+  qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
   locales fonts-dejavu-core fonts-liberation2

@@ -109,6 +109,7 @@ void CZelvaDlg::OnCalculate() {
         window_.ShowMessage(WarningText(warning), kAttentionTitle);
     }
     ShowSheetInControls();
+    if (calculated_) calculated_();
 }
 
 void CZelvaDlg::OnRingCountChange() {

@@ -4,6 +4,7 @@
 // It reaches the window only through IZelvaWindow; the window hands every user event to
 // OnCommand and runs OnInitDialog once, when its controls exist and before it shows itself.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,23 @@ public:
     void ReadSheetFromControls();
     void ShowSheetInControls();
 
+    // For windows beside the dialog (the core finder). They change nothing of the dialog's own
+    // behaviour.
+    // The sheet as the next calculation would read it: the texts of the controls and the
+    // dialog's material code. The dialog's state is left as it is.
+    DesignSheet SheetInControls();
+    // Chooses a core of the list and a ring count as the user would: the ring count is typed
+    // into its box (its own handler runs), then the core is chosen in the list (SelectCore,
+    // which calculates and shows the result with its warnings). `listIndex` is the core's place
+    // in the list when known; a list that holds another name there is searched for the first
+    // item of exactly that name. Nothing is done when the list has no such core, or while a new
+    // core is being typed in by its dimensions (choosing a listed core would empty the fields
+    // typed so far).
+    enum class CoreChoice { Chosen, NotListed, DimensionEntry };
+    CoreChoice ChooseCoreAndRings(const std::string& name, int listIndex, int rings);
+    // Runs after every calculation that the dialog has shown (OnCalculate); none by default.
+    void SetCalculationListener(std::function<void()> listener) { calculated_ = std::move(listener); }
+
     // Read-only views of the state, for the window and for tests.
     const DesignSheet& sheet() const { return Sheet; }
     const std::string& catalogueText() const { return CatalogueText; }
@@ -82,6 +100,7 @@ private:
 
     IZelvaWindow& window_;
     int transferDepth_ = 0;  // > 0 while a transfer runs: notifications are discarded
+    std::function<void()> calculated_;
 
     DesignSheet Sheet;
     std::string CatalogueText;

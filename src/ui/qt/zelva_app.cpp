@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ui/qt/assistant_window.h"
 #include "ui/qt/zelva_window.h"
 #include "ui/zelva_dlg.h"
 
@@ -14,8 +15,10 @@ void RunMainDialog(ZelvaWindow& window) {
     auto dialog = std::make_unique<CZelvaDlg>(window);
     window.SetHandlers([&] { dialog->OnInitDialog(); },
                        [&](int id, Notification code) { dialog->OnCommand(id, code); });
+    auto assistant = std::make_unique<AssistantLauncher>(window, *dialog);
     window.RunModal();
     // The run has ended: the dialog goes, and nothing that the window still does reaches it.
+    assistant.reset();
     window.SetHandlers({}, {});
     dialog.reset();
 }

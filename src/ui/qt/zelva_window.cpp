@@ -33,6 +33,10 @@ ZelvaWindow::ZelvaWindow(QWidget* parent)
     // The single command sits on the bar itself: one click runs it, nothing drops down.
     QAction* about = menuBar_->addAction(ToQt("О программе..."_w1251));
     connect(about, &QAction::triggered, this, [this] { Command(ctl::kAboutCommand, Notification::Command); });
+    // The design assistant's window, beside the dialog; Ctrl+F opens it too.
+    finderAction_ = menuBar_->addAction(ToQt("Подбор сердечника..."_w1251));
+    finderAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(finderAction_, &QAction::triggered, this, &ZelvaWindow::FinderRequested);
 
     client_ = new QWidget(this);
     client_->setFixedSize(font_.units.ClientSize(dialog));

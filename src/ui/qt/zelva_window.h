@@ -14,6 +14,7 @@
 #include "ui/qt/dialog_units.h"
 #include "ui/window_interface.h"
 
+class QAction;
 class QMenuBar;
 
 namespace zelva {
@@ -42,6 +43,7 @@ public:
     QWidget* ControlAt(int templateIndex) const { return controls_.value(templateIndex); }
     QWidget& ClientArea() const { return *client_; }
     QMenuBar& MenuBar() const { return *menuBar_; }
+    QAction& FinderAction() const { return *finderAction_; }
     const DialogFont& Font() const { return font_; }
     ButtonTips* Tips() const { return tips_; }
 
@@ -72,6 +74,8 @@ public:
 signals:
     // The window has been shown for the first time.
     void FirstShown();
+    // The menu bar's "Подбор сердечника..." or Ctrl+F.
+    void FinderRequested();
 
 public slots:
     // Escape, the close button, the system menu's Close and Alt+F4 all come here: they are the
@@ -91,6 +95,7 @@ private:
 
     DialogFont font_;
     QMenuBar* menuBar_ = nullptr;
+    QAction* finderAction_ = nullptr;
     QWidget* client_ = nullptr;
     QVector<QWidget*> controls_;  // template order
     QHash<int, QWidget*> byId_;

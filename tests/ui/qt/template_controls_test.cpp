@@ -140,10 +140,14 @@ TEST_F(RecordingWindowTest, FrameIsAFixedTopLevelWindowWithMinimiseButtonAndTheA
     const QRect screen = window_->screen()->availableGeometry();
     EXPECT_LE((window_->frameGeometry().center() - screen.center()).manhattanLength(), 2);
 
+    // "О программе..." and, after it, the design assistant's command.
     const QList<QAction*> actions = window_->MenuBar().actions();
-    ASSERT_EQ(actions.size(), 1);
+    ASSERT_EQ(actions.size(), 2);
     EXPECT_EQ(actions[0]->text(), Qt1251("О программе..."_w1251));
     EXPECT_EQ(actions[0]->menu(), nullptr);  // nothing drops down
+    EXPECT_EQ(actions[1], &window_->FinderAction());
+    EXPECT_EQ(actions[1]->text(), Qt1251("Подбор сердечника..."_w1251));
+    EXPECT_EQ(actions[1]->menu(), nullptr);
     EXPECT_FALSE(window_->MenuBar().isNativeMenuBar());
     actions[0]->trigger();
     EXPECT_EQ(events_, (std::vector<Event>{{ctl::kAboutCommand, Notification::Command}}));

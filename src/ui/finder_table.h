@@ -1,0 +1,89 @@
+#pragma once
+
+// The core finder's table in the design assistant window: every core of the catalogue with the
+// chosen ring counts for the main dialog's inputs, ranked as `zelva-cli rank` ranks them, then
+// sorted by whichever column the user clicked. No toolkit type appears here.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/choke.h"
+#include "calc/design_sheet.h"
+#include "catalogue/core_finder.h"
+
+namespace zelva {
+
+// The material models that the finder and the curves can calculate with.
+enum class AssistantModel {
+    Specified,  // the program's own calculation, the default
+};
+
+// What the user chose in the finder. The defaults are those of `zelva-cli rank`.
+struct FinderChoices {
+    std::optional<double> maxRise;  // degrees; none: no bound
+    int fewestRings = 1;
+    int mostRings = 5;
+    bool onlyClean = true;  // only designs without warnings
+    AssistantModel model = AssistantModel::Specified;
+    int sortColumn = -1;  // -1: the finder's own order, smallest stacked core first
+    bool sortDescending = false;
+
+    bool operator==(const FinderChoices&) const = default;
+};
+
+// The columns: the core, the ring count, the finder's figures, the warnings.
+inline constexpr int kFinderCoreColumn = 0;
+inline constexpr int kFinderRingsColumn = 1;
+inline constexpr int kFinderFirstFigureColumn = 2;
+inline constexpr int kFinderWarningsColumn = kFinderFirstFigureColumn + static_cast<int>(kRankFigures.size());
+inline constexpr int kFinderColumnCount = kFinderWarningsColumn + 1;
+
+// The column's name as `zelva-cli rank --json` names it (the sheet's field names).
+std::string_view FinderColumnName(int column);
+
+// The finder's request for these inputs (the sheet as the next calculation reads it) and choices;
+// out-of-range ring counts are brought into 1..5.
+RankRequest MakeFinderRequest(const DesignSheet& inputs, const FinderChoices& choices);
+
+class FinderTable {
+public:
+    FinderTable() = default;
+    explicit FinderTable(RankResult result);
+
+    std::size_t RowCount() const { return order_.size(); }
+    // The core's name (Windows-1251) and its place in the core list.
+    const std::string& CoreName(std::size_t row) const;
+    std::size_t CoreListIndex(std::size_t row) const { return Design(row).core; }
+    int Rings(std::size_t row) const { return Design(row).rings; }
+    std::vector<CalculationWarning> Warnings(std::size_t row) const;
+    // The cell's text as the main dialog would show it (Windows-1251); the warnings column
+    // holds the warnings' names, comma-separated.
+    std::string Text(std::size_t row, int column) const;
+
+    // Sorts by a column, ascending or descending; ties, and column -1, keep the finder's order
+    // for that figure: the place in the core list, then the ring count. A value that is not a
+    // number comes last either way.
+    void Sort(int column, bool descending);
+
+    // The rows in their present order as CSV (RFC 4180, UTF-8, CR LF), the column names above.
+    std::string Csv() const;
+
+    const RankResult& result() const { return result_; }
+
+private:
+    const RankedDesign& Design(std::size_t row) const { return result_.designs[order_[row]]; }
+    double SortValue(const RankedDesign& design, int column) const;
+
+    RankResult result_;
+    std::vector<std::uint32_t> order_;  // rows: indices into result_.designs
+};
+
+// RankCores for these inputs and choices, sorted as chosen.
+FinderTable RankForFinder(std::string_view catalogueText, const DesignSheet& inputs,
+                          const FinderChoices& choices);
+
+}  // namespace zelva

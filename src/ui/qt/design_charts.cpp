@@ -1,0 +1,164 @@
+#include "ui/qt/design_charts.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QPainter>
+#include <QScatterSeries>
+#include <QSvgGenerator>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+#include "calc/material.h"
+#include "ui/design_curves.h"
+#include "ui/qt/qt_text.h"
+
+namespace zelva {
+namespace {
+
+constexpr int kInductancePoints = 201;
+constexpr int kPermeabilityPoints = 241;
+
+QChartView* MakeView(QChart* chart, QWidget* parent) {
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    auto* view = new QChartView(chart, parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumHeight(200);
+    return view;
+}
+
+template <typename Series>
+Series* AddSeries(QChart& chart, std::string_view cp1251Name) {
+    auto* series = new Series;
+    series->setName(ToQt(cp1251Name));
+    chart.addSeries(series);
+    return series;
+}
+
+QList<QPointF> ToPoints(const std::vector<CurvePoint>& points) {
+    QList<QPointF> list;
+    list.reserve(static_cast<qsizetype>(points.size()));
+    for (const CurvePoint& p : points) list.append(QPointF(p.x, p.y));
+    return list;
+}
+
+// A value axis from 0 to a round figure above the highest value.
+void FitFromZero(QValueAxis& axis, const QList<QPointF>& points, bool alongX) {
+    double highest = 0;
+    for (const QPointF& p : points) highest = std::max(highest, alongX ? p.x() : p.y());
+    axis.setRange(0, highest > 0 ? highest * 1.05 : 1);
+    axis.applyNiceNumbers();
+}
+
+}  // namespace
+
+DesignCharts::DesignCharts(QWidget* parent) {
+    auto* chart = new QChart;
+    inductance_ = AddSeries<QLineSeries>(*chart, "Основная модель (таблица проницаемости)"_w1251);
+    inductancePoint_ = AddSeries<QScatterSeries>(*chart, "Рабочая точка"_w1251);
+    inductancePoint_->setMarkerSize(9);
+    currentAxis_ = new QValueAxis;
+    currentAxis_->setTitleText(ToQt("Постоянный ток дросселя, А"_w1251));
+    inductanceAxis_ = new QValueAxis;
+    inductanceAxis_->setTitleText(ToQt("Индуктивность, мкГн"_w1251));
+    chart->addAxis(currentAxis_, Qt::AlignBottom);
+    chart->addAxis(inductanceAxis_, Qt::AlignLeft);
+    for (QAbstractSeries* s : chart->series()) {
+        s->attachAxis(currentAxis_);
+        s->attachAxis(inductanceAxis_);
+    }
+    inductanceView_ = MakeView(chart, parent);
+
+    chart = new QChart;
+    permeability_ = AddSeries<QLineSeries>(*chart, "Таблица материала"_w1251);
+    permeabilityTable_ = AddSeries<QScatterSeries>(*chart, "Точки таблицы"_w1251);
+    permeabilityTable_->setMarkerSize(6);
+    permeabilityPoint_ = AddSeries<QScatterSeries>(*chart, "Рабочая точка"_w1251);
+    permeabilityPoint_->setMarkerSize(9);
+    forceAxis_ = new QLogValueAxis;
+    forceAxis_->setBase(10);
+    forceAxis_->setLabelFormat(QStringLiteral("%g"));
+    forceAxis_->setMinorTickCount(-1);
+    forceAxis_->setTitleText(ToQt("Напряженность поля, А/м"_w1251));
+    forceAxis_->setRange(kLowestForce, kHighestForce);
+    permeabilityAxis_ = new QValueAxis;
+    permeabilityAxis_->setTitleText(ToQt("Магнитная проницаемость"_w1251));
+    chart->addAxis(forceAxis_, Qt::AlignBottom);
+    chart->addAxis(permeabilityAxis_, Qt::AlignLeft);
+    for (QAbstractSeries* s : chart->series()) {
+        s->attachAxis(forceAxis_);
+        s->attachAxis(permeabilityAxis_);
+    }
+    permeabilityView_ = MakeView(chart, parent);
+    Show(DesignSheet{}, {});
+}
+
+void DesignCharts::Show(const DesignSheet& calculated, std::string_view coreName) {
+    const std::optional<WoundCore> core = WoundCoreOf(calculated);
+    QString title;
+    if (core) {
+        title = ToQt(coreName) + QStringLiteral(" \u00d7 ") + ToQt(calculated.RingCount) +
+                ToQt(", "_w1251) + ToQt(calculated.Turns) + ToQt(" витков"_w1251);
+    }
+    inductanceView_->chart()->setTitle(title);
+    permeabilityView_->chart()->setTitle(title);
+
+    const QList<QPointF> curve = core ? ToPoints(InductanceCurve(*core, kInductancePoints)) : QList<QPointF>{};
+    inductance_->replace(curve);
+    QList<QPointF> working;
+    if (core) working.append(QPointF(core->current, InductanceAt(*core, core->current)));
+    inductancePoint_->replace(working);
+    FitFromZero(*currentAxis_, curve, true);
+    FitFromZero(*inductanceAxis_, curve + working, false);
+
+    const MaterialData* material = core ? core->material : MaterialByCode(calculated.MaterialCode);
+    QList<QPointF> mu;
+    QList<QPointF> table;
+    QList<QPointF> muWorking;
+    if (material != nullptr) {
+        mu = ToPoints(PermeabilityCurve(*material, LogSpacedForces(kLowestForce, kHighestForce, kPermeabilityPoints)));
+        table = ToPoints(PermeabilityTablePoints(*material));
+        permeability_->setName(ToQt("Таблица материала "_w1251) + ToQt(material->Name));
+    }
+    if (core) {
+        const double h = MagnetisingForce(*core, core->current);
+        muWorking.append(QPointF(h, PermeabilityAt(*core->material, h)));
+    }
+    permeability_->replace(mu);
+    permeabilityTable_->replace(table);
+    permeabilityPoint_->replace(muWorking);
+    // The extended table falls below zero at the highest forces.
+    double highest = 1;
+    double lowest = 0;
+    for (const QPointF& p : mu + table) {
+        highest = std::max(highest, p.y());
+        lowest = std::min(lowest, p.y());
+    }
+    permeabilityAxis_->setRange(lowest, highest * 1.1);
+    permeabilityAxis_->applyNiceNumbers();
+}
+
+QList<QPointF> DesignCharts::InductancePoints() const { return inductance_->points(); }
+QList<QPointF> DesignCharts::PermeabilityPoints() const { return permeability_->points(); }
+QList<QPointF> DesignCharts::InductanceWorkingPoint() const { return inductancePoint_->points(); }
+QList<QPointF> DesignCharts::PermeabilityWorkingPoint() const { return permeabilityPoint_->points(); }
+
+bool SaveChart(QChartView& view, const QString& path) {
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QSvgGenerator generator;
+        generator.setFileName(path);
+        generator.setSize(view.size());
+        generator.setViewBox(view.rect());
+        generator.setTitle(view.chart()->title());
+        QPainter painter;
+        if (!painter.begin(&generator)) return false;
+        view.render(&painter);
+        return painter.end();
+    }
+    return view.grab().save(path, "PNG");
+}
+
+}  // namespace zelva

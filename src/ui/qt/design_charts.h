@@ -1,0 +1,58 @@
+#pragma once
+
+// The design assistant's two charts: the inductance of the main dialog's last calculated design
+// against the DC current, and the material's permeability against the magnetising force.
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <optional>
+#include <string_view>
+
+#include "calc/design_sheet.h"
+
+class QChart;
+class QChartView;
+class QLineSeries;
+class QScatterSeries;
+class QValueAxis;
+class QLogValueAxis;
+class QWidget;
+
+namespace zelva {
+
+class DesignCharts {
+public:
+    explicit DesignCharts(QWidget* parent);
+
+    QChartView* InductanceView() const { return inductanceView_; }
+    QChartView* PermeabilityView() const { return permeabilityView_; }
+
+    // Draws the curves of a calculated sheet of the named core (Windows-1251); a sheet without
+    // a usable calculation empties them.
+    void Show(const DesignSheet& calculated, std::string_view coreName);
+
+    // What is drawn: the curve's points and the marked working point.
+    QList<QPointF> InductancePoints() const;
+    QList<QPointF> PermeabilityPoints() const;
+    QList<QPointF> InductanceWorkingPoint() const;
+    QList<QPointF> PermeabilityWorkingPoint() const;
+
+private:
+    QChartView* inductanceView_;
+    QChartView* permeabilityView_;
+    QLineSeries* inductance_;
+    QScatterSeries* inductancePoint_;
+    QValueAxis* currentAxis_;
+    QValueAxis* inductanceAxis_;
+    QLineSeries* permeability_;
+    QScatterSeries* permeabilityTable_;
+    QScatterSeries* permeabilityPoint_;
+    QLogValueAxis* forceAxis_;
+    QValueAxis* permeabilityAxis_;
+};
+
+// A chart saved as PNG or, when the name ends in ".svg", as SVG. False when it cannot be written.
+bool SaveChart(QChartView& view, const QString& path);
+
+}  // namespace zelva

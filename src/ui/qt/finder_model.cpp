@@ -1,0 +1,94 @@
+#include "ui/qt/finder_model.h"
+
+#include <array>
+
+#include "ui/qt/qt_text.h"
+
+namespace zelva {
+namespace {
+
+QString Header(int column) {
+    static const std::array<std::string_view, kFinderColumnCount> kHeaders = {
+        "Сердечник"_w1251,       "Колец"_w1251,        "Витков"_w1251,
+        "Жил"_w1251,             "Кзап"_w1251,         "Bmax, Т"_w1251,
+        "Потери, Вт"_w1251,      "Перегрев, град."_w1251, "Провод, м"_w1251,
+        "Предупреждения"_w1251};
+    return ToQt(kHeaders.at(static_cast<std::size_t>(column)));
+}
+
+QString HeaderTip(int column) {
+    static const std::array<std::string_view, kFinderColumnCount> kTips = {
+        "Сердечник из базы"_w1251,
+        "Число колец в пакете"_w1251,
+        "Число витков дросселя"_w1251,
+        "Число жил в обмотке"_w1251,
+        "Коэффициент заполнения окна"_w1251,
+        "Максимальная индукция, Т"_w1251,
+        "Полная мощность потерь, Вт"_w1251,
+        "Ожидаемый перегрев магнитопровода, град."_w1251,
+        "Примерная длина провода, м"_w1251,
+        "Предупреждения расчета"_w1251};
+    return ToQt(kTips.at(static_cast<std::size_t>(column)));
+}
+
+QString WarningsText(const std::vector<CalculationWarning>& warnings) {
+    QStringList texts;
+    for (const CalculationWarning w : warnings) {
+        texts.append(ToQt(w == CalculationWarning::FillFactorExceeded ? "Кзап больше заданного"_w1251
+                                                                      : "Индукция больше допустимой"_w1251));
+    }
+    return texts.join(QStringLiteral("; "));
+}
+
+}  // namespace
+
+void FinderModel::SetTable(FinderTable table) {
+    beginResetModel();
+    table_ = std::move(table);
+    table_.Sort(sortColumn_, descending_);
+    endResetModel();
+}
+
+void FinderModel::SetSort(int column, bool descending) {
+    if (column == sortColumn_ && descending == descending_) return;
+    emit layoutAboutToBeChanged();
+    sortColumn_ = column;
+    descending_ = descending;
+    table_.Sort(column, descending);
+    emit layoutChanged();
+    emit SortChanged(column, descending);
+}
+
+void FinderModel::sort(int column, Qt::SortOrder order) { SetSort(column, order == Qt::DescendingOrder); }
+
+int FinderModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(table_.RowCount());
+}
+
+int FinderModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kFinderColumnCount; }
+
+QVariant FinderModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const auto row = static_cast<std::size_t>(index.row());
+    const int column = index.column();
+    if (role == Qt::DisplayRole) {
+        if (column == kFinderWarningsColumn) return WarningsText(table_.Warnings(row));
+        return ToQt(table_.Text(row, column));
+    }
+    if (role == Qt::TextAlignmentRole) {
+        const bool left = column == kFinderCoreColumn || column == kFinderWarningsColumn;
+        return QVariant::fromValue(Qt::AlignVCenter | (left ? Qt::AlignLeft : Qt::AlignRight));
+    }
+    return {};
+}
+
+QVariant FinderModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= kFinderColumnCount) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    if (role == Qt::DisplayRole) return Header(section);
+    if (role == Qt::ToolTipRole) return HeaderTip(section);
+    return {};
+}
+
+}  // namespace zelva

@@ -1,0 +1,182 @@
+// The design assistant's finder table: the finder's designs and figures, its sorting by a column,
+// and the CSV it exports.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "calc/cp1251.h"
+#include "calc/number_text.h"
+#include "catalogue/core_finder.h"
+#include "ui/dialog_fixture.h"
+#include "ui/finder_table.h"
+
+namespace zelva::test {
+namespace {
+
+// The rows as (core, rings) pairs.
+std::vector<std::pair<std::string, int>> Keys(const FinderTable& table) {
+    std::vector<std::pair<std::string, int>> keys;
+    for (std::size_t r = 0; r < table.RowCount(); ++r) keys.emplace_back(table.CoreName(r), table.Rings(r));
+    return keys;
+}
+
+std::vector<std::pair<std::string, int>> Keys(const RankResult& result) {
+    std::vector<std::pair<std::string, int>> keys;
+    for (const RankedDesign& d : result.designs) keys.emplace_back(result.cores[d.core], d.rings);
+    return keys;
+}
+
+DesignSheet Typed() {
+    DesignSheet inputs;
+    inputs.InductanceUh = "47";
+    inputs.OutputCurrent = "3,5";
+    return inputs;
+}
+
+// Many designs of every kind: warnings, rises, both orders of size.
+std::string WideCatalogue() {
+    std::string text = SampleCatalogue();
+    text += CoreRecord("Tiny-26", "5", "10", "20", "0.1");
+    text += CoreRecord("Big-8", "200", "900", "150", "30");
+    text += CoreRecord("Broken-52", "", "", "", "");
+    return text;
+}
+
+TEST(FinderTableTest, DefaultsGiveTheFindersDesignsWithItsFiguresInItsOrder) {
+    const std::string catalogue = WideCatalogue();
+    for (const bool onlyClean : {true, false}) {
+        FinderChoices choices;
+        choices.onlyClean = onlyClean;
+        const FinderTable table = RankForFinder(catalogue, Typed(), choices);
+        RankRequest request;
+        request.inputs = Typed();
+        request.all = !onlyClean;
+        const RankResult expected = RankCores(catalogue, request);
+        ASSERT_EQ(Keys(table), Keys(expected));
+        for (std::size_t r = 0; r < table.RowCount(); ++r) {
+            for (std::size_t f = 0; f < kRankFigures.size(); ++f) {
+                EXPECT_EQ(table.Text(r, kFinderFirstFigureColumn + static_cast<int>(f)),
+                          expected.Figure(expected.designs[r], f));
+            }
+            EXPECT_EQ(table.Warnings(r), expected.Warnings(expected.designs[r]));
+        }
+    }
+}
+
+TEST(FinderTableTest, FiltersAreTheFindersOptions) {
+    FinderChoices choices;
+    choices.maxRise = 20;
+    choices.fewestRings = 2;
+    choices.mostRings = 3;
+    const RankRequest request = MakeFinderRequest(Typed(), choices);
+    EXPECT_EQ(request.maxRise, 20.0);
+    EXPECT_EQ(request.fewestRings, 2);
+    EXPECT_EQ(request.mostRings, 3);
+    EXPECT_FALSE(request.all);
+    EXPECT_EQ(request.inputs, Typed());
+    // Ring counts outside 1..5, or in the wrong order, are brought back into range.
+    choices.fewestRings = 0;
+    choices.mostRings = 9;
+    EXPECT_EQ(MakeFinderRequest(Typed(), choices).fewestRings, 1);
+    EXPECT_EQ(MakeFinderRequest(Typed(), choices).mostRings, 5);
+    choices.fewestRings = 4;
+    choices.mostRings = 2;
+    EXPECT_EQ(MakeFinderRequest(Typed(), choices).mostRings, 4);
+
+    const FinderTable table = RankForFinder(WideCatalogue(), Typed(), FinderChoices{{20}, 2, 3});
+    ASSERT_GT(table.RowCount(), 0u);
+    for (std::size_t r = 0; r < table.RowCount(); ++r) {
+        EXPECT_LE(ParseDecimal(table.Text(r, kFinderFirstFigureColumn + 5)), 20);
+        EXPECT_GE(table.Rings(r), 2);
+        EXPECT_LE(table.Rings(r), 3);
+    }
+}
+
+TEST(FinderTableTest, SortingByLossOrRiseIsTheFindersOwnOrderForThatFigure) {
+    const std::string catalogue = WideCatalogue();
+    const struct {
+        int column;
+        RankOrder order;
+    } cases[] = {{kFinderFirstFigureColumn + 4, RankOrder::Loss}, {kFinderFirstFigureColumn + 5, RankOrder::Rise}};
+    for (const bool all : {false, true}) {
+        for (const auto& c : cases) {
+            FinderChoices choices;
+            choices.onlyClean = !all;
+            choices.sortColumn = c.column;
+            RankRequest request;
+            request.inputs = Typed();
+            request.all = all;
+            request.order = c.order;
+            EXPECT_EQ(Keys(RankForFinder(catalogue, Typed(), choices)), Keys(RankCores(catalogue, request)))
+                << FinderColumnName(c.column) << (all ? " --all" : "");
+        }
+    }
+}
+
+TEST(FinderTableTest, EveryColumnSortsBothWaysWithNumbersAsNumbersAndNoNumberLast) {
+    FinderChoices choices;
+    choices.onlyClean = false;  // Broken-52 gives "nan" and "inf" figures
+    FinderTable table = RankForFinder(WideCatalogue(), Typed(), choices);
+    const std::size_t rows = table.RowCount();
+    ASSERT_GT(rows, 10u);
+    const auto value = [&](std::size_t r, int column) {
+        const std::string text = table.Text(r, column);
+        if (column == kFinderCoreColumn) return static_cast<double>(table.CoreListIndex(r));
+        if (column == kFinderWarningsColumn) return static_cast<double>(table.Warnings(r).size() * 10 + text.size());
+        return text == "nan" ? NAN : text == "inf" ? INFINITY : ParseDecimal(text);
+    };
+    for (int column = 0; column < kFinderColumnCount; ++column) {
+        for (const bool descending : {false, true}) {
+            table.Sort(column, descending);
+            ASSERT_EQ(table.RowCount(), rows);
+            bool seenNan = false;
+            for (std::size_t r = 1; r < rows; ++r) {
+                const double a = value(r - 1, column);
+                const double b = value(r, column);
+                seenNan = seenNan || std::isnan(a);
+                if (std::isnan(b) || column == kFinderWarningsColumn) continue;
+                EXPECT_FALSE(seenNan) << FinderColumnName(column) << " row " << r;
+                if (descending) {
+                    EXPECT_GE(a, b) << FinderColumnName(column) << " row " << r;
+                } else {
+                    EXPECT_LE(a, b) << FinderColumnName(column) << " row " << r;
+                }
+            }
+        }
+    }
+    // Column -1 is the finder's own order again.
+    table.Sort(-1, false);
+    RankRequest request;
+    request.inputs = Typed();
+    request.all = true;
+    EXPECT_EQ(Keys(table), Keys(RankCores(WideCatalogue(), request)));
+}
+
+TEST(FinderTableTest, CsvHasTheFieldNamesAndQuotesWhatNeedsIt) {
+    const std::string catalogue = CoreRecord("Кольцо 20,\"К\"-26"_w1251, "25", "78.54", "47.1", "1.178") +
+                                  CoreRecord("T50-52", "30", "80", "50", "1.5");
+    DesignSheet inputs;
+    inputs.OutputCurrent = "1";
+    FinderChoices choices;
+    choices.onlyClean = false;
+    choices.mostRings = 1;
+    const FinderTable table = RankForFinder(catalogue, inputs, choices);
+    ASSERT_EQ(table.RowCount(), 2u);
+    std::string expected =
+        "Core,RingCount,Turns,Strands,FillFactor,PeakInduction,TotalLoss,TemperatureRise,WireLength,warnings\r\n";
+    for (std::size_t r = 0; r < 2; ++r) {
+        std::string line = table.CoreName(r) == "T50-52" ? "T50-52" : "\"Кольцо 20,\"\"К\"\"-26\"";
+        line += ",1";
+        for (int c = kFinderFirstFigureColumn; c < kFinderWarningsColumn; ++c) line += "," + table.Text(r, c);
+        const std::string warnings = table.Text(r, kFinderWarningsColumn);
+        line += "," + (warnings.find(',') != std::string::npos ? "\"" + warnings + "\"" : warnings);
+        expected += line + "\r\n";
+    }
+    EXPECT_EQ(table.Csv(), expected);
+}
+
+}  // namespace
+}  // namespace zelva::test

@@ -1,0 +1,256 @@
+// The design assistant window beside the real main dialog: opened from the menu bar and by
+// Ctrl+F, its table equal to the core finder's for the dialog's inputs, a row applied through
+// the dialog's own handlers, the curves of the dialog's calculation, the choices remembered.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+#include <nlohmann/json.hpp>
+
+#include "calc/cp1251.h"
+#include "calc/number_text.h"
+#include "catalogue/core_finder.h"
+#include "files/calculation_file.h"
+#include "qt_window_support.h"
+#include "support/run_process.h"
+#include "ui/design_curves.h"
+#include "ui/qt/assistant_window.h"
+#include "ui/qt/design_charts.h"
+#include "ui/qt/finder_model.h"
+#include "ui/qt/qt_text.h"
+
+namespace zelva::test {
+namespace {
+
+class AssistantTest : public QtDialogTest {
+protected:
+    AssistantTest() {
+        // The window's own settings go to a folder of the test, never the user's.
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config_.path().string()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(config_.path().string()));
+        WriteCatalogue(SampleCatalogue());
+    }
+    ~AssistantTest() override { launcher_.reset(); }
+
+    void StartWithAssistant() {
+        Start();
+        launcher_ = std::make_unique<AssistantLauncher>(*window_, *dialog_);
+    }
+    AssistantWindow& Open() {
+        window_->FinderAction().trigger();
+        EXPECT_NE(launcher_->Window(), nullptr);
+        WaitIdle();
+        return *launcher_->Window();
+    }
+    void WaitIdle() {
+        for (int i = 0; i < 1000 && !(launcher_->Window() && launcher_->Window()->Idle()); ++i) QTest::qWait(5);
+        ASSERT_TRUE(launcher_->Window()->Idle());
+    }
+    AssistantWindow& Assistant() const { return *launcher_->Window(); }
+
+    // The finder's designs for these inputs, as (core, rings) pairs with their figures.
+    static std::vector<std::vector<std::string>> FinderRows(const DesignSheet& inputs) {
+        RankRequest request;
+        request.inputs = inputs;
+        const RankResult result = RankCores(SampleCatalogue(), request);
+        std::vector<std::vector<std::string>> rows;
+        for (const RankedDesign& d : result.designs) {
+            std::vector<std::string> row = {result.cores[d.core], std::to_string(d.rings)};
+            for (std::size_t f = 0; f < kRankFigures.size(); ++f) row.emplace_back(result.Figure(d, f));
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    // What the table shows, cell by cell, in the same shape.
+    std::vector<std::vector<std::string>> ShownRows() const {
+        const FinderModel& model = Assistant().Model();
+        std::vector<std::vector<std::string>> rows;
+        for (int r = 0; r < model.rowCount(); ++r) {
+            std::vector<std::string> row;
+            for (int c = 0; c < kFinderWarningsColumn; ++c) {
+                row.push_back(FromQt(model.data(model.index(r, c), Qt::DisplayRole).toString()));
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    TempDir config_;
+    std::unique_ptr<AssistantLauncher> launcher_;
+};
+
+TEST_F(AssistantTest, MenuCommandAndCtrlFOpenOneWindowAndBringItToTheFront) {
+    StartWithAssistant();
+    EXPECT_EQ(launcher_->Window(), nullptr);
+    AssistantWindow& assistant = Open();
+    EXPECT_TRUE(assistant.isVisible());
+    EXPECT_EQ(assistant.windowTitle(), Qt1251("Подбор сердечника"_w1251));
+    EXPECT_TRUE(assistant.isWindow());
+    EXPECT_FALSE(assistant.isModal());
+    EXPECT_TRUE(window_->isVisible());
+    // The table has the focus, with its first row current.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&assistant));
+    EXPECT_EQ(QApplication::focusWidget(), &assistant.Table());
+    EXPECT_EQ(assistant.Table().currentIndex().row(), 0);
+
+    assistant.close();
+    EXPECT_FALSE(assistant.isVisible());
+    ShowActive(*window_);
+    window_->SetFocus(ctl::kCalculate);
+    PressKey(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(launcher_->Window(), &assistant);  // the same window, again
+    EXPECT_TRUE(assistant.isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&assistant));
+    // A second command with the window open brings it to the front: still one window.
+    window_->activateWindow();
+    window_->FinderAction().trigger();
+    EXPECT_EQ(launcher_->Window(), &assistant);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&assistant));
+}
+
+TEST_F(AssistantTest, TableIsTheFindersOutputForTheDialogsInputsAndFollowsThem) {
+    StartWithAssistant();
+    AssistantWindow& assistant = Open();
+    EXPECT_EQ(ShownRows(), FinderRows(DesignSheet{}));
+    ASSERT_FALSE(ShownRows().empty());
+
+    // Typed into the main dialog, not yet calculated: the table follows what the boxes hold.
+    Retype(1007, "47");
+    Retype(1015, "3,5");
+    WaitIdle();
+    DesignSheet inputs;
+    inputs.InductanceUh = "47";
+    inputs.OutputCurrent = "3,5";
+    EXPECT_EQ(ShownRows(), FinderRows(inputs));
+
+    // Every design, with the warnings; at most a rise of 40 degrees; two or three rings.
+    assistant.OnlyClean().setChecked(false);
+    assistant.MaxRise().setValue(40);
+    assistant.FewestRings().setValue(2);
+    assistant.MostRings().setValue(3);
+    WaitIdle();
+    RankRequest request;
+    request.inputs = inputs;
+    request.all = true;
+    request.maxRise = 40;
+    request.fewestRings = 2;
+    request.mostRings = 3;
+    const RankResult all = RankCores(SampleCatalogue(), request);
+    const FinderModel& model = assistant.Model();
+    ASSERT_EQ(model.rowCount(), static_cast<int>(all.designs.size()));
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const RankedDesign& d = all.designs[static_cast<std::size_t>(r)];
+        EXPECT_EQ(FromQt(model.data(model.index(r, 0), Qt::DisplayRole).toString()), all.cores[d.core]);
+        EXPECT_EQ(model.Table().Warnings(static_cast<std::size_t>(r)), all.Warnings(d));
+    }
+}
+
+TEST_F(AssistantTest, EnterAppliesTheRowAsZelvaCliCalcWithThatCoreAndRingCount) {
+    StartWithAssistant();
+    Retype(1007, "47");
+    Retype(1015, "3");
+    AssistantWindow& assistant = Open();
+    // A row of another core than the dialog's, with more than one ring.
+    const FinderTable& table = assistant.Model().Table();
+    int row = -1;
+    for (std::size_t r = 0; r < table.RowCount() && row < 0; ++r) {
+        if (table.Rings(r) > 1 && table.CoreName(r) != dialog_->coreName()) row = static_cast<int>(r);
+    }
+    ASSERT_GE(row, 0);
+    const std::string core = table.CoreName(static_cast<std::size_t>(row));
+    const int rings = table.Rings(static_cast<std::size_t>(row));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&assistant));
+    assistant.Table().setCurrentIndex(assistant.Model().index(row, 0));
+    PressKey(Qt::Key_Return);
+
+    const ProcessResult cli = RunProcess(ZELVA_CLI,
+                                         {"calc", "--core", Cp1251ToUtf8(core), "RingCount=" + std::to_string(rings),
+                                          "InductanceUh=47", "OutputCurrent=3", "--json"},
+                                         dir_.path());
+    ASSERT_EQ(cli.status, 0) << cli.err;
+    const nlohmann::json expected = nlohmann::json::parse(cli.out);
+    EXPECT_EQ(window_->GetListEditText(ctl::kCoreList), core);
+    for (const SheetField& field : SheetFields()) {
+        EXPECT_EQ(Cp1251ToUtf8(window_->GetControlText(field.controlId)), expected.at(std::string(field.name)))
+            << field.name;
+    }
+    EXPECT_EQ(dialog_->sheet().MaterialCode, expected.at("MaterialCode"));
+
+    // The curves follow the calculation: the working point is the shown inductance, the curve the
+    // model's values at its currents.
+    const WoundCore wound = *WoundCoreOf(dialog_->sheet());
+    const QList<QPointF> working = assistant.Charts().InductanceWorkingPoint();
+    ASSERT_EQ(working.size(), 1);
+    EXPECT_DOUBLE_EQ(working[0].x(), 3.0);
+    EXPECT_EQ(FormatFixed(working[0].y(), 3), Shown("ResultInductance"));
+    const QList<QPointF> curve = assistant.Charts().InductancePoints();
+    ASSERT_GT(curve.size(), 100);
+    for (const qsizetype k : {qsizetype{0}, curve.size() / 3, curve.size() / 2, curve.size() - 1}) {
+        EXPECT_DOUBLE_EQ(curve[k].y(), InductanceAt(wound, curve[k].x())) << k;
+    }
+    EXPECT_DOUBLE_EQ(curve.back().x(), 6.0);
+    const QList<QPointF> mu = assistant.Charts().PermeabilityWorkingPoint();
+    ASSERT_EQ(mu.size(), 1);
+    EXPECT_EQ(FormatFixed(mu[0].y(), 1), Shown("EffectivePermeability"));
+
+    // Escape in the main dialog stores that core and ring count.
+    ShowActive(*window_);
+    window_->SetFocus(ctl::kCalculate);
+    PressKey(Qt::Key_Escape);
+    DesignSheet stored;
+    std::string storedCore;
+    ASSERT_TRUE(ReadCalculationFile(dir_ / "Zelvane.ini", stored, storedCore).opened);
+    EXPECT_EQ(storedCore, core);
+    EXPECT_EQ(stored.RingCount, std::to_string(rings));
+}
+
+TEST_F(AssistantTest, NoRowIsAppliedWhileANewCoreIsTypedInByItsDimensions) {
+    StartWithAssistant();
+    QTest::mouseClick(window_->Control(ctl::kDimensionEntry), Qt::LeftButton);
+    Retype(1120, "20");
+    AssistantWindow& assistant = Open();
+    EXPECT_FALSE(assistant.ApplyRow(0));
+    EXPECT_EQ(FromQt(Edit(1120).text()), "20");
+    EXPECT_FALSE(assistant.Status().text().isEmpty());
+}
+
+TEST_F(AssistantTest, ChoicesSortAndPlaceAreRememberedOutsideTheSettingsFile) {
+    StartWithAssistant();
+    AssistantWindow& first = Open();
+    first.MaxRise().setValue(35);
+    first.FewestRings().setValue(2);
+    first.OnlyClean().setChecked(false);
+    first.Table().horizontalHeader()->setSortIndicator(kFinderFirstFigureColumn + 4, Qt::DescendingOrder);
+    first.setGeometry(QRect(40, 50, 900, 640));
+    WaitIdle();
+    const FinderChoices chosen = first.Choices();
+    EXPECT_EQ(chosen.sortColumn, kFinderFirstFigureColumn + 4);
+    EXPECT_TRUE(chosen.sortDescending);
+    const QRect place = first.geometry();
+    first.close();
+    launcher_.reset();
+
+    launcher_ = std::make_unique<AssistantLauncher>(*window_, *dialog_);
+    AssistantWindow& second = Open();
+    EXPECT_EQ(second.Choices(), chosen);
+    EXPECT_EQ(second.MaxRise().value(), 35);
+    EXPECT_EQ(second.FewestRings().value(), 2);
+    EXPECT_FALSE(second.OnlyClean().isChecked());
+    EXPECT_EQ(second.geometry().size(), place.size());
+    EXPECT_EQ(second.Model().SortColumn(), kFinderFirstFigureColumn + 4);
+    // Not in the program's own settings file, whose format is fixed.
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "Zelvane.ini"));
+    EXPECT_TRUE(std::filesystem::exists(config_.path() / "Zelvane"));
+}
+
+}  // namespace
+}  // namespace zelva::test
