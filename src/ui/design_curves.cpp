@@ -61,7 +61,7 @@ std::vector<double> LogSpacedForces(double lowest, double highest, int count) {
     std::vector<double> forces;
     forces.reserve(static_cast<std::size_t>(count));
     const double step = count > 1 ? std::log(highest / lowest) / (count - 1) : 0.0;
-    for (int k = 0; k < count; ++k) forces.push_back(lowest * std::exp(step * k));
+    for (int k = 0; k < count; ++k) forces.push_back(k == count - 1 ? highest : lowest * std::exp(step * k));
     return forces;
 }
 

@@ -61,8 +61,11 @@ TEST(DesignCurvesTest, CurveRunsFromZeroToTwiceTheCurrentAndFallsWithIt) {
     EXPECT_DOUBLE_EQ(curve.front().x, 2 * core.current / 200);
     EXPECT_DOUBLE_EQ(curve.back().x, 2 * core.current);
     for (std::size_t k = 1; k < curve.size(); ++k) {
-        EXPECT_LE(curve[k].y, curve[k - 1].y) << k;
         EXPECT_EQ(curve[k].y, InductanceAt(core, curve[k].x));
+        // Below 50 A/m the table's first segment is extended, a little under the second one's.
+        if (MagnetisingForce(core, curve[k - 1].x) >= 50) {
+            EXPECT_LE(curve[k].y, curve[k - 1].y) << k;
+        }
     }
 }
 
@@ -75,7 +78,8 @@ TEST(DesignCurvesTest, PermeabilityCurvePassesThroughTheTablesGrid) {
     const std::vector<double> forces = LogSpacedForces(10, 100000, 5);
     ASSERT_EQ(forces.size(), 5u);
     EXPECT_DOUBLE_EQ(forces[2], 1000);
-    EXPECT_DOUBLE_EQ(forces[4], 100000);
+    EXPECT_EQ(forces[0], 10);
+    EXPECT_EQ(forces[4], 100000);
     const std::vector<CurvePoint> curve = PermeabilityCurve(material, {100, 1000, 100000});
     EXPECT_NEAR(curve[0].y, 74.9, 1e-9);
     EXPECT_NEAR(curve[2].y, -2.022, 0.0005);

@@ -269,7 +269,7 @@ void AssistantWindow::OnCalculated() {
     ScheduleRanking();
 }
 
-bool AssistantWindow::Idle() const { return !schedule_->isActive() && !watcher_.isRunning(); }
+bool AssistantWindow::Idle() const { return !schedule_->isActive() && !running_; }
 
 void AssistantWindow::ScheduleRanking() {
     if (isVisible()) schedule_->start();
@@ -283,7 +283,7 @@ void AssistantWindow::StartRanking() {
     const auto same = [&](const std::optional<Ranked>& r) {
         return r && r->inputs == next.inputs && r->choices == next.choices && r->catalogue == next.catalogue;
     };
-    if (watcher_.isRunning()) {
+    if (running_) {
         // The newer inputs supersede the running ranking: it is dropped when it ends.
         rankAgain_ = !same(running_);
         return;

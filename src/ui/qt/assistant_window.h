@@ -56,7 +56,8 @@ public:
     FinderModel& Model() const { return *model_; }
     DesignCharts& Charts() const { return *charts_; }
     const FinderChoices& Choices() const { return choices_; }
-    bool Ranking() const { return watcher_.isRunning(); }
+    // A ranking has been started and its result has not reached the table yet.
+    bool Ranking() const { return running_.has_value(); }
     // Nothing scheduled and no ranking running: the table shows the present inputs.
     bool Idle() const;
     QProgressBar& Progress() const { return *progress_; }

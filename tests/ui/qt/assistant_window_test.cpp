@@ -203,9 +203,12 @@ TEST_F(AssistantTest, EnterAppliesTheRowAsZelvaCliCalcWithThatCoreAndRingCount) 
     EXPECT_EQ(FormatFixed(mu[0].y(), 1), Shown("EffectivePermeability"));
 
     // Escape in the main dialog stores that core and ring count.
-    ShowActive(*window_);
+    window_->activateWindow();
+    for (int i = 0; i < 200 && QApplication::activeWindow() != window_.get(); ++i) QTest::qWait(5);
+    ASSERT_EQ(QApplication::activeWindow(), window_.get());
     window_->SetFocus(ctl::kCalculate);
     PressKey(Qt::Key_Escape);
+    EXPECT_FALSE(window_->isVisible());
     DesignSheet stored;
     std::string storedCore;
     ASSERT_TRUE(ReadCalculationFile(dir_ / "Zelvane.ini", stored, storedCore).opened);
