@@ -14,6 +14,7 @@
 
 #include "calc/choke.h"
 #include "calc/design_sheet.h"
+#include "calc/maker_model.h"
 
 namespace zelva {
 
@@ -30,6 +31,9 @@ struct RankRequest {
     int mostRings = 5;
     std::optional<double> maxRise;  // degrees, compared with the shown (rounded) figure
     RankOrder order = RankOrder::Volume;
+    // The material model each design is calculated under, and its options.
+    MaterialModel model = MaterialModel::Specified;
+    MakerOptions maker;
     // Every design with its warnings, not only the usable ones.
     bool all = false;
     std::size_t top = 0;  // at most this many designs; 0 for no limit

@@ -1,0 +1,59 @@
+#pragma once
+
+// The second material model: the choke calculated with the maker's curve fits (bias,
+// frequency, temperature, loss) and the published AL of the core, for the whole stack.
+// The sheet's texts are read and written exactly as CalculateChoke does; only the figures differ.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "calc/choke.h"
+#include "calc/design_sheet.h"
+
+namespace zelva {
+
+enum class MaterialModel {
+    Specified,  // CalculateChoke: the permeability table and the ten-pass iteration
+    Maker,      // CalculateChokeMaker
+};
+
+// "specified" or "maker", and back (nothing for another text).
+std::string_view ModelName(MaterialModel model);
+std::optional<MaterialModel> ModelFromName(std::string_view name);
+
+struct MakerOptions {
+    double coreTemperature = 25.0;  // °C
+};
+
+enum class AlSource {
+    Published,  // n × the maker's published AL of the core
+    Geometry,   // µi·µ0·A/le from the core data
+};
+std::string_view AlSourceName(AlSource source);  // "published" or "geometry"
+
+// The figures of the maker's model that the sheet has no field for.
+struct MakerFigures {
+    double unbiasedAlNh = 0;   // unbiased AL of the stack, nH per turn²
+    AlSource alSource = AlSource::Geometry;
+    double dcFluxDensity = 0;  // B_dc, T
+    double factor = 0;         // F_f·F_T
+};
+
+struct MakerResult {
+    std::vector<CalculationWarning> warnings;  // as CalculateChoke's, in its order
+    MakerFigures figures;
+};
+
+// Turns that no search goes past: beyond them the turns are infinite.
+inline constexpr double kMostMakerTurns = 1000000.0;
+
+// The choke of the sheet under the maker's model. Reads the same fields by the same rules as
+// CalculateChoke (commas become points, a ring count of 0 becomes "1") and writes the same
+// seventeen results in the same formats. `coreName` is the catalogue name of the core, for its
+// published AL (an empty name uses the geometry). A material code without data empties the
+// results, as CalculateChoke does. Never throws.
+MakerResult CalculateChokeMaker(DesignSheet& sheet, std::string_view coreName,
+                                const MakerOptions& options = {});
+
+}  // namespace zelva

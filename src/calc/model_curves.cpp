@@ -1,0 +1,74 @@
+#include "calc/model_curves.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "calc/material.h"
+#include "calc/mix_fits.h"
+#include "calc/number_text.h"
+
+namespace zelva {
+namespace {
+
+constexpr double kMu0 = 1.2566370614359172;  // AL in µH from µ·kMu0·A/le/1000, A in mm², le in mm
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+double StackArea(const WoundCore& core) { return static_cast<double>(core.rings) * core.coreArea; }
+
+double MakerFactor(const MixFit& fit, const WoundCore& core) {
+    return FrequencyFactor(fit, core.frequencyKhz) * TemperatureFactor(fit, core.coreTemperature);
+}
+
+}  // namespace
+
+WoundCore WoundCoreFromSheet(const DesignSheet& sheet, std::string_view coreName,
+                             double coreTemperature) {
+    const auto number = [](std::string text) { return ReadNumber(text); };
+    WoundCore core;
+    core.materialCode = sheet.MaterialCode;
+    core.rings = ReadInteger(sheet.RingCount);
+    if (core.rings == 0) core.rings = 1;
+    core.coreArea = number(sheet.CoreArea);
+    core.pathLength = number(sheet.PathLength);
+    core.frequencyKhz = number(sheet.FrequencyKhz);
+    core.coreTemperature = coreTemperature;
+    core.coreName = coreName;
+    return core;
+}
+
+double PermeabilityUnder(MaterialModel model, const WoundCore& core, double h) {
+    if (model == MaterialModel::Specified) {
+        const MaterialData* m = MaterialByCode(core.materialCode);
+        return m ? PermeabilityAt(*m, h) : kNaN;
+    }
+    const MixFit* fit = MixFitByCode(core.materialCode);
+    if (fit == nullptr) return kNaN;
+    return fit->InitialPermeability * MakerFactor(*fit, core) * BiasPercent(*fit, h) / 100.0;
+}
+
+UnbiasedAl MakerUnbiasedAl(const WoundCore& core) {
+    const double rings = static_cast<double>(core.rings);
+    if (const auto published = PublishedAlNh(core.coreName, core.materialCode)) {
+        return {rings * *published / 1000.0, AlSource::Published};
+    }
+    const MixFit* fit = MixFitByCode(core.materialCode);
+    if (fit == nullptr) return {kNaN, AlSource::Geometry};
+    return {((fit->InitialPermeability * kMu0) * StackArea(core) / core.pathLength) / 1000.0,
+            AlSource::Geometry};
+}
+
+double InductanceAt(MaterialModel model, const WoundCore& core, double turns, double current) {
+    const double h = turns * current / core.pathLength * 1000.0;
+    if (model == MaterialModel::Specified) {
+        const double mu = PermeabilityUnder(model, core, h);
+        const double al = ((mu * kMu0) * StackArea(core) / core.pathLength) / 1000.0;
+        return al * turns * turns;
+    }
+    const MixFit* fit = MixFitByCode(core.materialCode);
+    if (fit == nullptr) return kNaN;
+    return MakerUnbiasedAl(core).alUh * MakerFactor(*fit, core) * turns * turns *
+           BiasPercent(*fit, h) / 100.0;
+}
+
+}  // namespace zelva
