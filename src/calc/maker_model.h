@@ -10,6 +10,7 @@
 
 #include "calc/choke.h"
 #include "calc/design_sheet.h"
+#include "calc/mix_fits.h"
 
 namespace zelva {
 
@@ -47,6 +48,15 @@ struct MakerResult {
 
 // Turns that no search goes past: beyond them the turns are infinite.
 inline constexpr double kMostMakerTurns = 1000000.0;
+
+// L(N) in µH: al·N²·%µ(H)/100 with H = N·I/le (A/m, le in mm), where al is the unbiased AL of
+// the stack times F_f·F_T, in µH per turn².
+double MakerInductance(const MixFit& fit, double al, double turns, double current, double le);
+
+// The smallest whole N >= 1 with MakerInductance(N) >= wanted (µH); +inf when there is none up
+// to kMostMakerTurns. L(N) grows with N for every mix (the fit falls slower than 1/H²), so the
+// search is exact: lower bounds from the unbiased turns, then a galloping and binary search.
+double MakerTurns(const MixFit& fit, double al, double wanted, double current, double le);
 
 // The choke of the sheet under the maker's model. Reads the same fields by the same rules as
 // CalculateChoke (commas become points, a ring count of 0 becomes "1") and writes the same

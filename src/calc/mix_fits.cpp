@@ -53,9 +53,101 @@ double BiasPercent(const MixFit& fit, double h) {
     return 1.0 / (fit.BiasA + fit.BiasB * std::pow(std::fabs(h), fit.BiasC)) + fit.BiasD;
 }
 
+namespace {
+
+// ∫₀ᴴ %µ(h)/100 dh. With %µ/100 = 1/(α + β·h^c) + d/100, α = 100a and β = 100b, the
+// substitution u = (β/α)^(1/c)·h turns the first part into (β/α)^(-1/c)/α · F(u) with
+// F(u) = ∫₀ᵘ dt / (1 + t^c), a function of c alone. F is tabulated once per mix on a grid in
+// x = ln u, with its exact slope dF/dx = u / (1 + u^c), and read back by cubic Hermite
+// interpolation (error of the order of the grid step to the fourth power, below 1e-8 relative).
+// Outside the grid F follows its series: u - u^(c+1)/(c+1) below, and
+// F(∞) - u^(1-c)/(c-1) + u^(1-2c)/(2c-1) above, where F(∞) = (π/c) / sin(π/c).
+class BiasIntegralTable {
+public:
+    static constexpr double kLowest = -14.0;   // ln u of the first grid point
+    static constexpr double kHighest = 18.0;   // ln u of the last
+    static constexpr int kSteps = 2048;
+    static constexpr double kStep = (kHighest - kLowest) / kSteps;
+
+    explicit BiasIntegralTable(const MixFit& fit) : c_(fit.BiasC) {
+        const double alpha = 100.0 * fit.BiasA;
+        const double beta = 100.0 * fit.BiasB;
+        scale_ = std::pow(beta / alpha, 1.0 / c_);            // u per A/m
+        logScale_ = std::log(scale_);
+        outer_ = 1.0 / (scale_ * alpha);                      // A/m per unit of F
+        linear_ = fit.BiasD / 100.0;
+        const double pi = 3.141592653589793;
+        infinity_ = (pi / c_) / std::sin(pi / c_);
+        // Five-point Gauss-Legendre over each step of the grid in x.
+        static constexpr double kNodes[5] = {-0.9061798459386640, -0.5384693101056831, 0.0,
+                                             0.5384693101056831, 0.9061798459386640};
+        static constexpr double kWeights[5] = {0.2369268850561891, 0.4786286704993665,
+                                               0.5688888888888889, 0.4786286704993665,
+                                               0.2369268850561891};
+        values_.resize(kSteps + 1);
+        slopes_.resize(kSteps + 1);
+        values_[0] = Below(std::exp(kLowest));
+        for (int k = 0; k <= kSteps; ++k) {
+            const double x = kLowest + k * kStep;
+            slopes_[k] = Slope(x);
+            if (k == kSteps) break;
+            double sum = 0;
+            for (int q = 0; q < 5; ++q) sum += kWeights[q] * Slope(x + kStep * 0.5 * (1.0 + kNodes[q]));
+            values_[k + 1] = values_[k] + sum * kStep * 0.5;
+        }
+    }
+
+    double operator()(double h) const {
+        const double magnitude = std::fabs(h);
+        double f = 0;
+        if (magnitude > 0) {
+            const double x = std::log(magnitude) + logScale_;
+            if (x < kLowest) {
+                f = Below(magnitude * scale_);
+            } else if (x >= kHighest) {
+                f = Above(magnitude * scale_);
+            } else {
+                const double position = (x - kLowest) / kStep;
+                const int k = std::min(static_cast<int>(position), kSteps - 1);
+                const double t = position - k;
+                const double t2 = t * t;
+                const double t3 = t2 * t;
+                f = (2 * t3 - 3 * t2 + 1) * values_[k] + (t3 - 2 * t2 + t) * kStep * slopes_[k] +
+                    (-2 * t3 + 3 * t2) * values_[k + 1] + (t3 - t2) * kStep * slopes_[k + 1];
+            }
+        } else if (std::isnan(magnitude)) {
+            return magnitude;
+        }
+        return std::copysign(f * outer_ + linear_ * magnitude, h);
+    }
+
+    // F near 0 and far out, by their series.
+    double Below(double u) const { return u - std::pow(u, c_ + 1.0) / (c_ + 1.0); }
+    double Above(double u) const {
+        if (std::isinf(u)) return infinity_;
+        return infinity_ - std::pow(u, 1.0 - c_) / (c_ - 1.0) +
+               std::pow(u, 1.0 - 2.0 * c_) / (2.0 * c_ - 1.0);
+    }
+
+private:
+    double Slope(double x) const {
+        const double u = std::exp(x);
+        return u / (1.0 + std::pow(u, c_));
+    }
+
+    double c_, scale_, logScale_, outer_, linear_, infinity_;
+    std::vector<double> values_, slopes_;
+};
+
+}  // namespace
+
 double BiasIntegral(const MixFit& fit, double h) {
-    (void)fit;
-    return h;  // TODO
+    static const std::array<BiasIntegralTable, 3> tables = {
+        BiasIntegralTable(kFits[0]), BiasIntegralTable(kFits[1]), BiasIntegralTable(kFits[2])};
+    for (std::size_t k = 0; k < kFits.size(); ++k) {
+        if (&fit == &kFits[k]) return tables[k](h);
+    }
+    return BiasIntegralTable(fit)(h);  // a fit of the caller's own: its table made for this call
 }
 
 double FrequencyFactor(const MixFit& fit, double frequencyKhz) {

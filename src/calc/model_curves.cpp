@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "calc/choke_steps.h"
 #include "calc/material.h"
 #include "calc/mix_fits.h"
 #include "calc/number_text.h"
@@ -11,7 +12,6 @@
 namespace zelva {
 namespace {
 
-constexpr double kMu0 = 1.2566370614359172;  // AL in µH from µ·kMu0·A/le/1000, A in mm², le in mm
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 double StackArea(const WoundCore& core) { return static_cast<double>(core.rings) * core.coreArea; }
@@ -59,16 +59,16 @@ UnbiasedAl MakerUnbiasedAl(const WoundCore& core) {
 }
 
 double InductanceAt(MaterialModel model, const WoundCore& core, double turns, double current) {
-    const double h = turns * current / core.pathLength * 1000.0;
     if (model == MaterialModel::Specified) {
+        const double h = turns * current / core.pathLength * 1000.0;
         const double mu = PermeabilityUnder(model, core, h);
         const double al = ((mu * kMu0) * StackArea(core) / core.pathLength) / 1000.0;
         return al * turns * turns;
     }
     const MixFit* fit = MixFitByCode(core.materialCode);
     if (fit == nullptr) return kNaN;
-    return MakerUnbiasedAl(core).alUh * MakerFactor(*fit, core) * turns * turns *
-           BiasPercent(*fit, h) / 100.0;
+    return MakerInductance(*fit, MakerUnbiasedAl(core).alUh * MakerFactor(*fit, core), turns,
+                           current, core.pathLength);
 }
 
 }  // namespace zelva
