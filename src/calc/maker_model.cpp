@@ -100,7 +100,7 @@ MakerResult CalculateChokeMaker(DesignSheet& s, std::string_view coreName,
     core.coreTemperature = options.coreTemperature;
     core.coreName = coreName;
     const UnbiasedAl unbiased = MakerUnbiasedAl(core);
-    const double factor = FrequencyFactor(*fit, in.f) * TemperatureFactor(*fit, options.coreTemperature);
+    const double factor = FrequencyTemperatureFactor(*fit, in.f, options.coreTemperature);
     const double al = unbiased.alUh * factor;
 
     // Turns and inductance.

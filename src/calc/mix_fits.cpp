@@ -161,6 +161,10 @@ double TemperatureFactor(const MixFit& fit, double celsius) {
     return 1.0 + fit.TemperatureCoefficient * 1e-6 * (celsius - 25.0);
 }
 
+double FrequencyTemperatureFactor(const MixFit& fit, double frequencyKhz, double celsius) {
+    return FrequencyFactor(fit, frequencyKhz) * TemperatureFactor(fit, celsius);
+}
+
 double FitLossDensity(const MixFit& fit, double bac, double frequencyKhz) {
     const double f = frequencyKhz * 1000.0;
     const double s = fit.LossA / std::pow(bac, 3.0) + fit.LossB / std::pow(bac, 2.3) +

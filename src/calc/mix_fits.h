@@ -39,6 +39,9 @@ double FrequencyFactor(const MixFit& fit, double frequencyKhz);
 // F_T = 1 + k·1e-6·(T − 25) at the core temperature T in °C.
 double TemperatureFactor(const MixFit& fit, double celsius);
 
+// F_f·F_T, the factor of the unbiased permeability.
+double FrequencyTemperatureFactor(const MixFit& fit, double frequencyKhz, double celsius);
+
 // Core-loss density in mW/cm3 at the AC flux-density amplitude bac (T, half the swing) and the
 // frequency f in kHz.
 double FitLossDensity(const MixFit& fit, double bac, double frequencyKhz);

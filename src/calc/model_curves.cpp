@@ -14,10 +14,13 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-double StackArea(const WoundCore& core) { return static_cast<double>(core.rings) * core.coreArea; }
+// AL of the stack in µH per turn² for the permeability µ, as the calculation takes it.
+double StackAl(double mu, const WoundCore& core) {
+    return ((mu * kMu0) * (static_cast<double>(core.rings) * core.coreArea) / core.pathLength) / 1000.0;
+}
 
 double MakerFactor(const MixFit& fit, const WoundCore& core) {
-    return FrequencyFactor(fit, core.frequencyKhz) * TemperatureFactor(fit, core.coreTemperature);
+    return FrequencyTemperatureFactor(fit, core.frequencyKhz, core.coreTemperature);
 }
 
 }  // namespace
@@ -54,16 +57,19 @@ UnbiasedAl MakerUnbiasedAl(const WoundCore& core) {
     }
     const MixFit* fit = MixFitByCode(core.materialCode);
     if (fit == nullptr) return {kNaN, AlSource::Geometry};
-    return {((fit->InitialPermeability * kMu0) * StackArea(core) / core.pathLength) / 1000.0,
-            AlSource::Geometry};
+    return {StackAl(fit->InitialPermeability, core), AlSource::Geometry};
+}
+
+double SpecifiedUnbiasedAlUh(const WoundCore& core) {
+    const MaterialData* m = MaterialByCode(core.materialCode);
+    if (m == nullptr) return kNaN;
+    return StackAl(m->PermeabilityCurve[0], core);
 }
 
 double InductanceAt(MaterialModel model, const WoundCore& core, double turns, double current) {
     if (model == MaterialModel::Specified) {
         const double h = turns * current / core.pathLength * 1000.0;
-        const double mu = PermeabilityUnder(model, core, h);
-        const double al = ((mu * kMu0) * StackArea(core) / core.pathLength) / 1000.0;
-        return al * turns * turns;
+        return StackAl(PermeabilityUnder(model, core, h), core) * turns * turns;
     }
     const MixFit* fit = MixFitByCode(core.materialCode);
     if (fit == nullptr) return kNaN;

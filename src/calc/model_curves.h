@@ -36,6 +36,9 @@ struct UnbiasedAl {
     AlSource source = AlSource::Geometry;
 };
 UnbiasedAl MakerUnbiasedAl(const WoundCore& core);
+// The specified model's unbiased AL of the stack (µH per turn²): the first entry of the
+// material's table, µ·µ0·A/le, where its turns iteration starts. NaN without material data.
+double SpecifiedUnbiasedAlUh(const WoundCore& core);
 
 // Inductance in µH of `turns` turns carrying the DC current `current` (A), H = N·I/le.
 // Specified: the table's permeability at H, as CalculateChoke's last pass takes it; maker:
