@@ -23,14 +23,16 @@ constexpr std::array<MixFit, 3> kFits = {{
 }};
 
 // The maker's published AL, nH per turn² of one ring, by material code (-26, -52, -8).
-constexpr std::array<PublishedSize, 19> kSizes = {{
+constexpr std::array<PublishedSize, 25> kSizes = {{
     {"T20", {18.5, 17, 0}},    {"T25", {24.5, 23, 10}},   {"T30", {33.5, 30.5, 14}},
     {"T37", {28.5, 26, 12}},   {"T44", {37, 35, 18}},     {"T50", {33, 33, 17.5}},
     {"T68", {43.5, 40, 0}},    {"T80", {46, 42, 18}},     {"T94", {60, 57, 0}},
     {"T106", {93, 95, 45}},    {"T106A", {67, 0, 0}},     {"T106B", {124, 0, 0}},
     {"T130", {81, 89, 35}},    {"T157", {100, 99, 42}},   {"T184", {169, 0, 72}},
     {"T200", {92, 92, 42.5}},  {"T200A", {160, 0, 0}},    {"T225", {98, 0, 42.5}},
-    {"T225A", {160, 0, 0}},
+    {"T225A", {160, 0, 0}},    {"T250", {0, 0, 0}},       {"T300", {80, 80, 0}},
+    {"T300A", {160, 0, 0}},    {"T400", {131, 131, 60}},  {"T400A", {262, 0, 0}},
+    {"T520", {149, 0, 0}},
 }};
 
 constexpr std::string_view kMixSuffix[3] = {"-26", "-52", "-8"};
@@ -118,7 +120,7 @@ public:
         } else if (std::isnan(magnitude)) {
             return magnitude;
         }
-        return std::copysign(f * outer_ + linear_ * magnitude, h);
+        return std::copysign(f * outer_ + (linear_ != 0 ? linear_ * magnitude : 0.0), h);
     }
 
     // F near 0 and far out, by their series.
