@@ -37,46 +37,61 @@ double MakerInductance(const MixFit& fit, double al, double turns, double curren
     return al * turns * turns * BiasPercent(fit, h) / 100.0;
 }
 
+namespace {
+
+// The continuous N with L(N) = wanted, by Newton's method in ln N from below. ln L is concave in
+// ln N (its slope 2 − c·(1 − a·(%µ − d)) falls as the bias grows), so from the unbiased turns,
+// which lie below the answer, each step lands below it again and the steps converge fast.
+double ContinuousTurns(const MixFit& fit, double al, double wanted, double current, double le) {
+    double n = std::sqrt(wanted / al);
+    const double target = std::log(wanted);
+    for (int step = 0; step < 12; ++step) {
+        const double percent = BiasPercent(fit, n * current / le * 1000.0);
+        const double gap = target - std::log(al * n * n * percent / 100.0);
+        const double slope = 2.0 - fit.BiasC * (1.0 - fit.BiasA * (percent - fit.BiasD));
+        n *= std::exp(gap / slope);
+        if (!(std::fabs(gap) > 1e-12) || !(n <= kMostMakerTurns)) break;
+    }
+    return n;
+}
+
+}  // namespace
+
 double MakerTurns(const MixFit& fit, double al, double wanted, double current, double le) {
     const auto reaches = [&](double n) {
         return MakerInductance(fit, al, n, current, le) >= wanted;
     };
-    // Every N up to `fewer` falls short; `more` reaches the inductance, once one is known.
-    // Since %µ <= 100, L(N) <= al·N², so no N below √(wanted/al) can reach it.
-    double n = std::ceil(std::sqrt(wanted / al));
-    if (!(n >= 1.0)) n = 1.0;  // also a wanted inductance that is not a number
-    if (n > kMostMakerTurns) return kInfinity;
-    double fewer = n - 1.0;
+    // Every N up to `fewer` falls short; `more` reaches the inductance.
+    double fewer = 0.0;
     double more = kInfinity;
-    // A few fixed-point steps: N' = ⌈√(wanted / (al·%µ(N)/100))⌉ stays a lower bound while N is
-    // one, because %µ falls with N; most designs end here.
-    for (int step = 0; step < 4; ++step) {
-        const double percent = BiasPercent(fit, n * current / le * 1000.0);
-        if (al * n * n * percent / 100.0 >= wanted) {
-            more = n;
-            break;
-        }
-        fewer = n;
-        const double next = std::ceil(std::sqrt(wanted / (al * percent / 100.0)));
-        n = std::min(kMostMakerTurns, next > n ? next : n + 1.0);
-        if (fewer >= kMostMakerTurns) return kInfinity;
+    double candidate = 1.0;
+    if (wanted > 0 && al > 0 && std::isfinite(wanted) && std::isfinite(al)) {
+        candidate = std::ceil(ContinuousTurns(fit, al, wanted, current, le));
+        if (!(candidate >= 1.0)) candidate = 1.0;
+        if (candidate > kMostMakerTurns) candidate = kMostMakerTurns;
     }
-    // Galloping from the last lower bound, then halving.
-    for (double stride = std::max(1.0, n - fewer); std::isinf(more); stride *= 2.0) {
-        const double candidate = std::min(kMostMakerTurns, fewer + stride);
-        if (reaches(candidate)) {
-            more = candidate;
-        } else {
-            fewer = candidate;
-            if (candidate >= kMostMakerTurns) return kInfinity;
+    // The estimate is checked against L itself on both sides; a miss falls back to a search.
+    if (reaches(candidate)) {
+        if (candidate == 1.0 || !reaches(candidate - 1.0)) return candidate;
+        more = candidate - 1.0;
+    } else {
+        fewer = candidate;
+        if (fewer >= kMostMakerTurns) return kInfinity;
+        // Galloping up from the estimate.
+        for (double stride = 1.0; std::isinf(more); stride *= 2.0) {
+            const double next = std::min(kMostMakerTurns, fewer + stride);
+            if (reaches(next)) {
+                more = next;
+            } else {
+                fewer = next;
+                if (next >= kMostMakerTurns) return kInfinity;
+            }
         }
     }
     while (more - fewer > 1.0) {
         const double middle = std::floor((fewer + more) / 2.0);
         (reaches(middle) ? more : fewer) = middle;
     }
-    // The bounds above rest on exact arithmetic; the answer is checked against L(N - 1) itself.
-    while (more > 1.0 && reaches(more - 1.0)) more -= 1.0;
     return more;
 }
 

@@ -55,7 +55,8 @@ double MakerInductance(const MixFit& fit, double al, double turns, double curren
 
 // The smallest whole N >= 1 with MakerInductance(N) >= wanted (µH); +inf when there is none up
 // to kMostMakerTurns. L(N) grows with N for every mix (the fit falls slower than 1/H²), so the
-// search is exact: lower bounds from the unbiased turns, then a galloping and binary search.
+// answer is exact: an estimate by Newton's method, checked against L on both sides, with a
+// galloping and binary search where the check fails.
 double MakerTurns(const MixFit& fit, double al, double wanted, double current, double le);
 
 // The choke of the sheet under the maker's model. Reads the same fields by the same rules as
