@@ -2,13 +2,17 @@
 
 // The curves of the design assistant window: the inductance of the main dialog's last
 // calculated design against the DC current, and the material's permeability against the
-// magnetising force. Plain numbers; the window draws them.
+// magnetising force, under each material model. Plain numbers; the window draws them.
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/design_sheet.h"
+#include "calc/maker_model.h"
 #include "calc/material.h"
+#include "calc/model_curves.h"
 
 namespace zelva {
 
@@ -18,38 +22,42 @@ struct CurvePoint {
     bool operator==(const CurvePoint&) const = default;
 };
 
-// The wound core of a calculated sheet: what the inductance at another current depends on.
-struct WoundCore {
-    const MaterialData* material = nullptr;
-    double stackArea = 0;   // mm², the ring's Ae times the ring count
-    double pathLength = 0;  // mm
+// A calculated design as the curves need it: its stack, turns and current.
+struct CurveDesign {
+    std::string coreName;  // Windows-1251, for the maker's published AL
+    WoundCore stack;       // its coreName is set by Core()
     double turns = 0;
-    double current = 0;     // A, the output current of the design
+    double current = 0;  // A, the output current of the design
+
+    WoundCore Core() const {
+        WoundCore core = stack;
+        core.coreName = coreName;
+        return core;
+    }
 };
 
-// The wound core of a sheet after its calculation; nothing when the sheet has no material or
-// its turns, core data or current are not finite positive numbers (no calculation, or one of
-// inputs that mean nothing).
-std::optional<WoundCore> WoundCoreOf(const DesignSheet& calculated);
+// The design of a sheet after its calculation; nothing when the sheet has no material or its
+// turns, core data or current are not finite positive numbers (no calculation, or one of inputs
+// that mean nothing).
+std::optional<CurveDesign> CurveDesignOf(const DesignSheet& calculated, std::string_view coreName);
 
-// The program's own calculation with the turns held: the magnetising force N·I/le, the
-// permeability there and the inductance AL·N² in µH. At the design's current it is the
-// calculated inductance.
-double MagnetisingForce(const WoundCore& core, double current);
-double InductanceAt(const WoundCore& core, double current);
+// The magnetising force N·I/le in A/m.
+double MagnetisingForce(const CurveDesign& design, double current);
 
-// The inductance (µH) at `count` evenly spaced currents from 0 to twice the design's current;
-// points where it is not a finite number (the permeability at zero force) are left out.
-std::vector<CurvePoint> InductanceCurve(const WoundCore& core, int count);
+// The inductance (µH) of the design's turns under the model at `count` evenly spaced currents
+// from 0 to twice the design's current; points where it is not a finite number (the specified
+// table's permeability at zero force) are left out.
+std::vector<CurvePoint> InductanceCurve(MaterialModel model, const CurveDesign& design, int count);
 
-// Forces (A/m) spaced evenly on a logarithmic scale from `lowest` to `highest`.
+// Forces (A/m) spaced evenly on a logarithmic scale from `lowest` to `highest`, both included.
 std::vector<double> LogSpacedForces(double lowest, double highest, int count);
-// The permeability of the material's table at the given forces, and at the table's own points.
-std::vector<CurvePoint> PermeabilityCurve(const MaterialData& material, const std::vector<double>& forces);
+// The permeability under the model at the given forces (the core gives the material, and for
+// the maker's model the frequency and temperature), and the specified table's own points.
+std::vector<CurvePoint> PermeabilityCurve(MaterialModel model, const WoundCore& core,
+                                          const std::vector<double>& forces);
 std::vector<CurvePoint> PermeabilityTablePoints(const MaterialData& material);
 
-// The range of forces the permeability chart shows: the table's grid, widened to include the
-// design's force at twice its current.
+// The forces the permeability chart shows, A/m.
 inline constexpr double kLowestForce = 10.0;
 inline constexpr double kHighestForce = 100000.0;
 

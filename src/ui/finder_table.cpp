@@ -51,6 +51,7 @@ RankRequest MakeFinderRequest(const DesignSheet& inputs, const FinderChoices& ch
     request.maxRise = choices.maxRise;
     request.all = !choices.onlyClean;
     request.order = RankOrder::Volume;
+    request.model = choices.model;
     return request;
 }
 

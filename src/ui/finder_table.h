@@ -13,14 +13,10 @@
 
 #include "calc/choke.h"
 #include "calc/design_sheet.h"
+#include "calc/maker_model.h"
 #include "catalogue/core_finder.h"
 
 namespace zelva {
-
-// The material models that the finder and the curves can calculate with.
-enum class AssistantModel {
-    Specified,  // the program's own calculation, the default
-};
 
 // What the user chose in the finder. The defaults are those of `zelva-cli rank`.
 struct FinderChoices {
@@ -28,7 +24,7 @@ struct FinderChoices {
     int fewestRings = 1;
     int mostRings = 5;
     bool onlyClean = true;  // only designs without warnings
-    AssistantModel model = AssistantModel::Specified;
+    MaterialModel model = MaterialModel::Specified;  // the maker's at a core temperature of 25 °C
     int sortColumn = -1;  // -1: the finder's own order, smallest stacked core first
     bool sortDescending = false;
 

@@ -7,7 +7,9 @@
 
 #include "calc/choke.h"
 #include "calc/cp1251.h"
+#include "calc/maker_model.h"
 #include "calc/material.h"
+#include "calc/mix_fits.h"
 #include "calc/number_text.h"
 #include "support/reference_designs.h"
 #include "ui/design_curves.h"
@@ -25,16 +27,31 @@ double ShownInductanceUh(const DesignSheet& sheet) {
     return sheet.ResultInductanceUnit == "мГн"_w1251 ? value * 1000 : value;
 }
 
-TEST(DesignCurvesTest, AtTheDesignsCurrentTheCurveIsTheCalculatedInductance) {
+// The curve's value at the design's current, as the sheet shows an inductance.
+std::string ShownAtCurrent(MaterialModel model, const CurveDesign& design, const DesignSheet& sheet) {
+    const double inductance = InductanceAt(model, design.Core(), design.turns, design.current);
+    const bool millihenry = sheet.ResultInductanceUnit == "мГн"_w1251;
+    return FormatFixed(millihenry ? inductance / 1000 : inductance, 3);
+}
+
+TEST(DesignCurvesTest, AtTheDesignsCurrentTheCurveIsTheCalculatedInductanceUnderEachModel) {
     for (const ReferenceDesign& design : ReferenceDesigns()) {
         const DesignSheet sheet = Calculated(SheetFor(design));
-        const std::optional<WoundCore> core = WoundCoreOf(sheet);
-        ASSERT_TRUE(core) << design.title;
-        const double inductance = InductanceAt(*core, core->current);
-        const bool millihenry = sheet.ResultInductanceUnit == "мГн"_w1251;
-        EXPECT_EQ(FormatFixed(millihenry ? inductance / 1000 : inductance, 3), sheet.ResultInductance) << design.title;
-        const double h = MagnetisingForce(*core, core->current);
+        const std::optional<CurveDesign> curve = CurveDesignOf(sheet, "");
+        ASSERT_TRUE(curve) << design.title;
+        EXPECT_EQ(ShownAtCurrent(MaterialModel::Specified, *curve, sheet), sheet.ResultInductance) << design.title;
+        const double h = MagnetisingForce(*curve, curve->current);
         EXPECT_EQ(FormatFixed(PermeabilityAt(*MaterialByCode(design.materialCode), h), 1), sheet.EffectivePermeability);
+
+        // The maker's calculation with its own turns, for a core with a published AL and one without.
+        for (const char* core : {"T106-26", "R20-26"}) {
+            DesignSheet maker = SheetFor(design);
+            CalculateChokeMaker(maker, core);
+            const std::optional<CurveDesign> makerCurve = CurveDesignOf(maker, core);
+            ASSERT_TRUE(makerCurve) << design.title;
+            EXPECT_EQ(ShownAtCurrent(MaterialModel::Maker, *makerCurve, maker), maker.ResultInductance)
+                << design.title << " " << core;
+        }
     }
 }
 
@@ -42,31 +59,38 @@ TEST(DesignCurvesTest, AtTheDesignsCurrentTheCurveIsTheCalculatedInductance) {
 TEST(DesignCurvesTest, AtOtherCurrentsTheCurveIsTheCalculationWithTheSameTurns) {
     const ReferenceDesign& design = ReferenceDesigns().front();
     const DesignSheet sheet = Calculated(SheetFor(design));
-    const WoundCore core = *WoundCoreOf(sheet);
+    const CurveDesign curve = *CurveDesignOf(sheet, "");
     for (const char* current : {"9.6", "10.2", "10.4"}) {
         DesignSheet other = SheetFor(design);
         other.OutputCurrent = current;
         CalculateChoke(other);
         ASSERT_EQ(other.Turns, sheet.Turns) << current;
-        EXPECT_NEAR(InductanceAt(core, ParseDecimal(current)), ShownInductanceUh(other), 0.0005) << current;
+        EXPECT_NEAR(InductanceAt(MaterialModel::Specified, curve.Core(), curve.turns, ParseDecimal(current)),
+                    ShownInductanceUh(other), 0.0005)
+            << current;
     }
 }
 
 TEST(DesignCurvesTest, CurveRunsFromZeroToTwiceTheCurrentAndFallsWithIt) {
     const DesignSheet sheet = Calculated(SheetFor(ReferenceDesigns().front()));
-    const WoundCore core = *WoundCoreOf(sheet);
-    const std::vector<CurvePoint> curve = InductanceCurve(core, 201);
+    const CurveDesign design = *CurveDesignOf(sheet, "T68-26");
+    const std::vector<CurvePoint> curve = InductanceCurve(MaterialModel::Specified, design, 201);
     // At zero current the permeability of the extended table is not finite: that point is left out.
     ASSERT_EQ(curve.size(), 200u);
-    EXPECT_DOUBLE_EQ(curve.front().x, 2 * core.current / 200);
-    EXPECT_DOUBLE_EQ(curve.back().x, 2 * core.current);
+    EXPECT_DOUBLE_EQ(curve.front().x, 2 * design.current / 200);
+    EXPECT_DOUBLE_EQ(curve.back().x, 2 * design.current);
     for (std::size_t k = 1; k < curve.size(); ++k) {
-        EXPECT_EQ(curve[k].y, InductanceAt(core, curve[k].x));
+        EXPECT_EQ(curve[k].y, InductanceAt(MaterialModel::Specified, design.Core(), design.turns, curve[k].x));
         // Below 50 A/m the table's first segment is extended, a little under the second one's.
-        if (MagnetisingForce(core, curve[k - 1].x) >= 50) {
+        if (MagnetisingForce(design, curve[k - 1].x) >= 50) {
             EXPECT_LE(curve[k].y, curve[k - 1].y) << k;
         }
     }
+    // The maker's fit is finite at zero current and falls all the way.
+    const std::vector<CurvePoint> maker = InductanceCurve(MaterialModel::Maker, design, 201);
+    ASSERT_EQ(maker.size(), 201u);
+    EXPECT_EQ(maker.front().x, 0);
+    for (std::size_t k = 1; k < maker.size(); ++k) EXPECT_LT(maker[k].y, maker[k - 1].y) << k;
 }
 
 TEST(DesignCurvesTest, PermeabilityCurvePassesThroughTheTablesGrid) {
@@ -80,18 +104,25 @@ TEST(DesignCurvesTest, PermeabilityCurvePassesThroughTheTablesGrid) {
     EXPECT_DOUBLE_EQ(forces[2], 1000);
     EXPECT_EQ(forces[0], 10);
     EXPECT_EQ(forces[4], 100000);
-    const std::vector<CurvePoint> curve = PermeabilityCurve(material, {100, 1000, 100000});
+    WoundCore core;
+    core.materialCode = 0;
+    const std::vector<CurvePoint> curve = PermeabilityCurve(MaterialModel::Specified, core, {100, 1000, 100000});
     EXPECT_NEAR(curve[0].y, 74.9, 1e-9);
     EXPECT_NEAR(curve[2].y, -2.022, 0.0005);
+    // The maker's fit: µi times the frequency factor times the per cent left under bias.
+    const std::vector<CurvePoint> fit = PermeabilityCurve(MaterialModel::Maker, core, {0, 1000});
+    const MixFit& mix = *MixFitByCode(0);
+    EXPECT_DOUBLE_EQ(fit[0].y, mix.InitialPermeability * FrequencyFactor(mix, 100));
+    EXPECT_DOUBLE_EQ(fit[1].y, mix.InitialPermeability * FrequencyFactor(mix, 100) * BiasPercent(mix, 1000) / 100);
 }
 
 TEST(DesignCurvesTest, NoCurveWithoutAUsableCalculation) {
     DesignSheet sheet = Calculated(SheetFor(ReferenceDesigns().front()));
-    EXPECT_TRUE(WoundCoreOf(sheet));
+    EXPECT_TRUE(CurveDesignOf(sheet, ""));
     const auto without = [&](std::string DesignSheet::*field, const char* text) {
         DesignSheet s = sheet;
         s.*field = text;
-        return WoundCoreOf(s).has_value();
+        return CurveDesignOf(s, "").has_value();
     };
     EXPECT_FALSE(without(&DesignSheet::Turns, ""));
     EXPECT_FALSE(without(&DesignSheet::Turns, "inf"));
@@ -99,8 +130,9 @@ TEST(DesignCurvesTest, NoCurveWithoutAUsableCalculation) {
     EXPECT_FALSE(without(&DesignSheet::CoreArea, ""));
     EXPECT_FALSE(without(&DesignSheet::PathLength, "0"));
     EXPECT_FALSE(without(&DesignSheet::OutputCurrent, "0"));
+    EXPECT_FALSE(without(&DesignSheet::RingCount, "-2"));
     sheet.MaterialCode = 7;
-    EXPECT_FALSE(WoundCoreOf(sheet));
+    EXPECT_FALSE(CurveDesignOf(sheet, ""));
 }
 
 }  // namespace

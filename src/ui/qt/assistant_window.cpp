@@ -21,6 +21,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -29,6 +30,7 @@
 #include "ui/qt/design_charts.h"
 #include "ui/qt/finder_model.h"
 #include "ui/qt/qt_text.h"
+#include "ui/model_comparison.h"
 #include "ui/qt/zelva_window.h"
 #include "ui/zelva_dlg.h"
 
@@ -107,7 +109,9 @@ void AssistantWindow::BuildControls() {
     filters->addWidget(Label("Модель:"_w1251, this));
     modelChoice_ = new QComboBox(this);
     modelChoice_->addItem(ToQt("Основная (таблица проницаемости)"_w1251),
-                          static_cast<int>(AssistantModel::Specified));
+                          static_cast<int>(MaterialModel::Specified));
+    modelChoice_->addItem(ToQt("Производителя (аппроксимации, 25 °C)"_w1251), static_cast<int>(MaterialModel::Maker));
+    modelChoice_->setToolTip(ToQt("Модель материала, по которой рассчитывается таблица"_w1251));
     filters->addWidget(modelChoice_);
     filters->addStretch(1);
     layout->addLayout(filters);
@@ -144,6 +148,15 @@ void AssistantWindow::BuildControls() {
     charts_ = std::make_unique<DesignCharts>(tabs_);
     tabs_->addTab(charts_->InductanceView(), ToQt("Индуктивность от тока"_w1251));
     tabs_->addTab(charts_->PermeabilityView(), ToQt("Проницаемость от поля"_w1251));
+    comparison_ = new QTableWidget(0, 4, tabs_);
+    comparison_->setHorizontalHeaderLabels({ToQt("Величина"_w1251), ToQt("Основная модель"_w1251),
+                                            ToQt("Модель производителя"_w1251), ToQt("Разница"_w1251)});
+    comparison_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    comparison_->setSelectionMode(QAbstractItemView::NoSelection);
+    comparison_->verticalHeader()->setVisible(false);
+    comparison_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    comparison_->setTabKeyNavigation(false);
+    tabs_->addTab(comparison_, ToQt("Сравнение моделей"_w1251));
     splitter_->addWidget(table_);
     splitter_->addWidget(tabs_);
     splitter_->setStretchFactor(0, 1);
@@ -189,7 +202,7 @@ void AssistantWindow::RestoreSettings() {
     c.mostRings = std::clamp(settings.value(QStringLiteral("mostRings"), c.mostRings).toInt(), c.fewestRings, 5);
     c.onlyClean = settings.value(QStringLiteral("onlyClean"), c.onlyClean).toBool();
     const int model = settings.value(QStringLiteral("model"), 0).toInt();
-    if (modelChoice_->findData(model) >= 0) c.model = static_cast<AssistantModel>(model);
+    if (modelChoice_->findData(model) >= 0) c.model = static_cast<MaterialModel>(model);
     c.sortColumn = std::clamp(settings.value(QStringLiteral("sortColumn"), -1).toInt(), -1, kFinderColumnCount - 1);
     c.sortDescending = settings.value(QStringLiteral("sortDescending"), false).toBool();
     const QByteArray geometry = settings.value(QStringLiteral("geometry")).toByteArray();
@@ -247,7 +260,7 @@ void AssistantWindow::ChoicesEdited() {
     choices_.fewestRings = fewestRings_->value();
     choices_.mostRings = mostRings_->value();
     choices_.onlyClean = onlyClean_->isChecked();
-    choices_.model = static_cast<AssistantModel>(modelChoice_->currentData().toInt());
+    choices_.model = static_cast<MaterialModel>(modelChoice_->currentData().toInt());
     SaveSettings();
     ScheduleRanking();
 }
@@ -266,7 +279,35 @@ void AssistantWindow::Present() {
 
 void AssistantWindow::OnCalculated() {
     charts_->Show(dialog_.sheet(), dialog_.coreName());
+    ShowComparison();
     ScheduleRanking();
+}
+
+void AssistantWindow::ShowComparison() {
+    const ModelComparison comparison = CompareModels(dialog_.sheet(), dialog_.coreName());
+    const auto warnings = [](const std::vector<CalculationWarning>& list) {
+        QStringList texts;
+        for (const CalculationWarning w : list) {
+            texts.append(ToQt(w == CalculationWarning::FillFactorExceeded ? "Кзап больше заданного"_w1251
+                                                                          : "Индукция больше допустимой"_w1251));
+        }
+        return texts.isEmpty() ? ToQt("нет"_w1251) : texts.join(QStringLiteral("; "));
+    };
+    comparison_->setRowCount(static_cast<int>(comparison.rows.size()) + 1);
+    int row = 0;
+    const auto put = [&](const QString& label, const QString& left, const QString& right, const QString& difference) {
+        const QString texts[4] = {label, left, right, difference};
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(texts[c]);
+            item->setTextAlignment(Qt::AlignVCenter | (c == 0 ? Qt::AlignLeft : Qt::AlignRight));
+            comparison_->setItem(row, c, item);
+        }
+        ++row;
+    };
+    for (const ComparisonRow& r : comparison.rows) {
+        put(ToQt(r.label), ToQt(r.specified), ToQt(r.maker), ToQt(PercentText(r.percent)));
+    }
+    put(ToQt("Предупреждения"_w1251), warnings(comparison.specifiedWarnings), warnings(comparison.makerWarnings), {});
 }
 
 bool AssistantWindow::Idle() const { return !schedule_->isActive() && !running_; }

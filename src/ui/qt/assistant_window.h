@@ -24,6 +24,7 @@ class QSpinBox;
 class QSplitter;
 class QTabWidget;
 class QTableView;
+class QTableWidget;
 class QTimer;
 
 namespace zelva {
@@ -68,6 +69,7 @@ public:
     QCheckBox& OnlyClean() const { return *onlyClean_; }
     QComboBox& ModelChoice() const { return *modelChoice_; }
     QTabWidget& Tabs() const { return *tabs_; }
+    QTableWidget& Comparison() const { return *comparison_; }
 
 signals:
     // A ranking has reached the table.
@@ -85,6 +87,7 @@ private:
     void ChoicesEdited();
     void StartRanking();
     void RankingDone();
+    void ShowComparison();
     void ExportTable();
     void ExportChart();
 
@@ -117,6 +120,7 @@ private:
     QComboBox* modelChoice_;
     QSplitter* splitter_;
     QTabWidget* tabs_;
+    QTableWidget* comparison_;
     QLabel* status_;
     QProgressBar* progress_;
 };

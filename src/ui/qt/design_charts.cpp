@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "calc/material.h"
+#include "calc/model_curves.h"
 #include "ui/design_curves.h"
 #include "ui/qt/qt_text.h"
 
@@ -58,6 +59,7 @@ void FitFromZero(QValueAxis& axis, const QList<QPointF>& points, bool alongX) {
 DesignCharts::DesignCharts(QWidget* parent) {
     auto* chart = new QChart;
     inductance_ = AddSeries<QLineSeries>(*chart, "Основная модель (таблица проницаемости)"_w1251);
+    makerInductance_ = AddSeries<QLineSeries>(*chart, "Модель производителя (аппроксимации)"_w1251);
     inductancePoint_ = AddSeries<QScatterSeries>(*chart, "Рабочая точка"_w1251);
     inductancePoint_->setMarkerSize(9);
     currentAxis_ = new QValueAxis;
@@ -74,6 +76,7 @@ DesignCharts::DesignCharts(QWidget* parent) {
 
     chart = new QChart;
     permeability_ = AddSeries<QLineSeries>(*chart, "Таблица материала"_w1251);
+    makerPermeability_ = AddSeries<QLineSeries>(*chart, "Аппроксимация производителя"_w1251);
     permeabilityTable_ = AddSeries<QScatterSeries>(*chart, "Точки таблицы"_w1251);
     permeabilityTable_->setMarkerSize(6);
     permeabilityPoint_ = AddSeries<QScatterSeries>(*chart, "Рабочая точка"_w1251);
@@ -97,43 +100,57 @@ DesignCharts::DesignCharts(QWidget* parent) {
 }
 
 void DesignCharts::Show(const DesignSheet& calculated, std::string_view coreName) {
-    const std::optional<WoundCore> core = WoundCoreOf(calculated);
+    const std::optional<CurveDesign> design = CurveDesignOf(calculated, coreName);
     QString title;
-    if (core) {
-        title = ToQt(coreName) + QStringLiteral(" \u00d7 ") + ToQt(calculated.RingCount) +
-                ToQt(", "_w1251) + ToQt(calculated.Turns) + ToQt(" витков"_w1251);
+    if (design) {
+        title = ToQt(coreName) + QStringLiteral(" \u00d7 ") + ToQt(calculated.RingCount) + ToQt(", "_w1251) +
+                ToQt(calculated.Turns) + ToQt(" витков"_w1251);
     }
     inductanceView_->chart()->setTitle(title);
     permeabilityView_->chart()->setTitle(title);
 
-    const QList<QPointF> curve = core ? ToPoints(InductanceCurve(*core, kInductancePoints)) : QList<QPointF>{};
-    inductance_->replace(curve);
+    // The inductance of the design's turns from zero to twice its current, under each model.
+    QList<QPointF> curves[2];
     QList<QPointF> working;
-    if (core) working.append(QPointF(core->current, InductanceAt(*core, core->current)));
-    inductancePoint_->replace(working);
-    FitFromZero(*currentAxis_, curve, true);
-    FitFromZero(*inductanceAxis_, curve + working, false);
-
-    const MaterialData* material = core ? core->material : MaterialByCode(calculated.MaterialCode);
-    QList<QPointF> mu;
-    QList<QPointF> table;
     QList<QPointF> muWorking;
+    const MaterialModel models[2] = {MaterialModel::Specified, MaterialModel::Maker};
+    for (int m = 0; m < 2 && design; ++m) {
+        curves[m] = ToPoints(InductanceCurve(models[m], *design, kInductancePoints));
+        const WoundCore core = design->Core();
+        const double inductance = InductanceAt(models[m], core, design->turns, design->current);
+        if (std::isfinite(inductance)) working.append(QPointF(design->current, inductance));
+        const double h = MagnetisingForce(*design, design->current);
+        const double mu = PermeabilityUnder(models[m], core, h);
+        if (std::isfinite(mu)) muWorking.append(QPointF(h, mu));
+    }
+    inductance_->replace(curves[0]);
+    makerInductance_->replace(curves[1]);
+    inductancePoint_->replace(working);
+    FitFromZero(*currentAxis_, curves[0] + curves[1], true);
+    FitFromZero(*inductanceAxis_, curves[0] + curves[1] + working, false);
+
+    // The material's permeability: the table with its points, and the maker's fit at the
+    // design's frequency.
+    const WoundCore core = WoundCoreFromSheet(calculated, coreName);
+    const MaterialData* material = MaterialByCode(calculated.MaterialCode);
+    const std::vector<double> forces = LogSpacedForces(kLowestForce, kHighestForce, kPermeabilityPoints);
+    QList<QPointF> mu;
+    QList<QPointF> makerMu;
+    QList<QPointF> table;
     if (material != nullptr) {
-        mu = ToPoints(PermeabilityCurve(*material, LogSpacedForces(kLowestForce, kHighestForce, kPermeabilityPoints)));
+        mu = ToPoints(PermeabilityCurve(MaterialModel::Specified, core, forces));
+        makerMu = ToPoints(PermeabilityCurve(MaterialModel::Maker, core, forces));
         table = ToPoints(PermeabilityTablePoints(*material));
         permeability_->setName(ToQt("Таблица материала "_w1251) + ToQt(material->Name));
     }
-    if (core) {
-        const double h = MagnetisingForce(*core, core->current);
-        muWorking.append(QPointF(h, PermeabilityAt(*core->material, h)));
-    }
     permeability_->replace(mu);
+    makerPermeability_->replace(makerMu);
     permeabilityTable_->replace(table);
     permeabilityPoint_->replace(muWorking);
     // The extended table falls below zero at the highest forces.
     double highest = 1;
     double lowest = 0;
-    for (const QPointF& p : mu + table) {
+    for (const QPointF& p : mu + makerMu + table) {
         highest = std::max(highest, p.y());
         lowest = std::min(lowest, p.y());
     }
@@ -141,10 +158,14 @@ void DesignCharts::Show(const DesignSheet& calculated, std::string_view coreName
     permeabilityAxis_->applyNiceNumbers();
 }
 
-QList<QPointF> DesignCharts::InductancePoints() const { return inductance_->points(); }
-QList<QPointF> DesignCharts::PermeabilityPoints() const { return permeability_->points(); }
-QList<QPointF> DesignCharts::InductanceWorkingPoint() const { return inductancePoint_->points(); }
-QList<QPointF> DesignCharts::PermeabilityWorkingPoint() const { return permeabilityPoint_->points(); }
+QList<QPointF> DesignCharts::InductancePoints(int model) const {
+    return (model == 0 ? inductance_ : makerInductance_)->points();
+}
+QList<QPointF> DesignCharts::PermeabilityPoints(int model) const {
+    return (model == 0 ? permeability_ : makerPermeability_)->points();
+}
+QList<QPointF> DesignCharts::InductanceWorkingPoints() const { return inductancePoint_->points(); }
+QList<QPointF> DesignCharts::PermeabilityWorkingPoints() const { return permeabilityPoint_->points(); }
 
 bool SaveChart(QChartView& view, const QString& path) {
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {

@@ -32,20 +32,23 @@ public:
     // a usable calculation empties them.
     void Show(const DesignSheet& calculated, std::string_view coreName);
 
-    // What is drawn: the curve's points and the marked working point.
-    QList<QPointF> InductancePoints() const;
-    QList<QPointF> PermeabilityPoints() const;
-    QList<QPointF> InductanceWorkingPoint() const;
-    QList<QPointF> PermeabilityWorkingPoint() const;
+    // What is drawn: each model's curve (0 the specified one, 1 the maker's) and the marked
+    // working points, the specified model's first.
+    QList<QPointF> InductancePoints(int model) const;
+    QList<QPointF> PermeabilityPoints(int model) const;
+    QList<QPointF> InductanceWorkingPoints() const;
+    QList<QPointF> PermeabilityWorkingPoints() const;
 
 private:
     QChartView* inductanceView_;
     QChartView* permeabilityView_;
     QLineSeries* inductance_;
+    QLineSeries* makerInductance_;
     QScatterSeries* inductancePoint_;
     QValueAxis* currentAxis_;
     QValueAxis* inductanceAxis_;
     QLineSeries* permeability_;
+    QLineSeries* makerPermeability_;
     QScatterSeries* permeabilityTable_;
     QScatterSeries* permeabilityPoint_;
     QLogValueAxis* forceAxis_;

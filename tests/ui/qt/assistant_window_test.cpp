@@ -6,12 +6,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <nlohmann/json.hpp>
 
@@ -152,6 +154,19 @@ TEST_F(AssistantTest, TableIsTheFindersOutputForTheDialogsInputsAndFollowsThem) 
         EXPECT_EQ(FromQt(model.data(model.index(r, 0), Qt::DisplayRole).toString()), all.cores[d.core]);
         EXPECT_EQ(model.Table().Warnings(static_cast<std::size_t>(r)), all.Warnings(d));
     }
+
+    // The maker's model: the finder's designs under it.
+    assistant.ModelChoice().setCurrentIndex(1);
+    WaitIdle();
+    EXPECT_EQ(assistant.Choices().model, MaterialModel::Maker);
+    request.model = MaterialModel::Maker;
+    const RankResult maker = RankCores(SampleCatalogue(), request);
+    ASSERT_EQ(model.rowCount(), static_cast<int>(maker.designs.size()));
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const RankedDesign& d = maker.designs[static_cast<std::size_t>(r)];
+        EXPECT_EQ(model.Table().CoreName(static_cast<std::size_t>(r)), maker.cores[d.core]);
+        EXPECT_EQ(model.Table().Text(static_cast<std::size_t>(r), kFinderFirstFigureColumn), maker.Figure(d, 0));
+    }
 }
 
 TEST_F(AssistantTest, EnterAppliesTheRowAsZelvaCliCalcWithThatCoreAndRingCount) {
@@ -187,20 +202,32 @@ TEST_F(AssistantTest, EnterAppliesTheRowAsZelvaCliCalcWithThatCoreAndRingCount) 
 
     // The curves follow the calculation: the working point is the shown inductance, the curve the
     // model's values at its currents.
-    const WoundCore wound = *WoundCoreOf(dialog_->sheet());
-    const QList<QPointF> working = assistant.Charts().InductanceWorkingPoint();
-    ASSERT_EQ(working.size(), 1);
+    const CurveDesign design = *CurveDesignOf(dialog_->sheet(), core);
+    const QList<QPointF> working = assistant.Charts().InductanceWorkingPoints();
+    ASSERT_EQ(working.size(), 2);
     EXPECT_DOUBLE_EQ(working[0].x(), 3.0);
     EXPECT_EQ(FormatFixed(working[0].y(), 3), Shown("ResultInductance"));
-    const QList<QPointF> curve = assistant.Charts().InductancePoints();
-    ASSERT_GT(curve.size(), 100);
-    for (const qsizetype k : {qsizetype{0}, curve.size() / 3, curve.size() / 2, curve.size() - 1}) {
-        EXPECT_DOUBLE_EQ(curve[k].y(), InductanceAt(wound, curve[k].x())) << k;
+    const MaterialModel models[2] = {MaterialModel::Specified, MaterialModel::Maker};
+    for (int m = 0; m < 2; ++m) {
+        const QList<QPointF> curve = assistant.Charts().InductancePoints(m);
+        ASSERT_GT(curve.size(), 100);
+        for (const qsizetype k : {qsizetype{0}, curve.size() / 3, curve.size() / 2, curve.size() - 1}) {
+            EXPECT_DOUBLE_EQ(curve[k].y(), InductanceAt(models[m], design.Core(), design.turns, curve[k].x())) << k;
+        }
+        EXPECT_DOUBLE_EQ(curve.back().x(), 6.0);
+        EXPECT_DOUBLE_EQ(working[m].y(), InductanceAt(models[m], design.Core(), design.turns, 3.0));
     }
-    EXPECT_DOUBLE_EQ(curve.back().x(), 6.0);
-    const QList<QPointF> mu = assistant.Charts().PermeabilityWorkingPoint();
-    ASSERT_EQ(mu.size(), 1);
+    const QList<QPointF> mu = assistant.Charts().PermeabilityWorkingPoints();
+    ASSERT_EQ(mu.size(), 2);
     EXPECT_EQ(FormatFixed(mu[0].y(), 1), Shown("EffectivePermeability"));
+    // Side by side: the dialog's inductance, and the maker's calculation of the same sheet.
+    DesignSheet maker = dialog_->sheet();
+    CalculateChokeMaker(maker, core);
+    const QTableWidget& comparison = assistant.Comparison();
+    ASSERT_GT(comparison.rowCount(), 2);
+    EXPECT_EQ(comparison.item(0, 0)->text(), Qt1251("Индуктивность сердечника, нГн/виток^2"_w1251));
+    EXPECT_EQ(comparison.item(0, 1)->text(), Qt1251(Shown("InductanceFactor")));
+    EXPECT_EQ(comparison.item(0, 2)->text(), Qt1251(maker.InductanceFactor));
 
     // Escape in the main dialog stores that core and ring count.
     window_->activateWindow();
