@@ -22,18 +22,22 @@ for i in \$(seq 50); do
     sleep 0.2
 done
 sleep 1
-xdotool windowactivate --sync "\$main" key ctrl+f
+# No window manager runs on the virtual display: the focus is given straight to the window.
+xdotool windowfocus --sync "\$main"
+xdotool key ctrl+f
 for i in \$(seq 50); do
     finder=\$(xdotool search --name "Подбор сердечника" 2>/dev/null | head -1) && [ -n "\$finder" ] && break
     sleep 0.2
 done
 xdotool windowsize --sync "\$finder" 1000 760
 sleep 1
-xdotool key --window "\$finder" Return
+xdotool windowfocus --sync "\$finder"
+xdotool key Return
 sleep 1
 import -window "\$finder" "$root/docs/zelva-assistant.png"
-xdotool key --window "\$finder" Escape
-xdotool windowactivate --sync "\$main" key Escape
+xdotool key Escape
+xdotool windowfocus --sync "\$main"
+xdotool key Escape
 sleep 1
 kill \$pid 2>/dev/null || true
 wait \$pid || true

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -55,7 +56,6 @@ AssistantWindow::AssistantWindow(ZelvaWindow& main, CZelvaDlg& dialog)
     : QWidget(&main, Qt::Window), main_(main), dialog_(dialog) {
     setWindowTitle(ToQt("Подбор сердечника"_w1251));
     setWindowIcon(main.windowIcon());
-    setAttribute(Qt::WA_DeleteOnClose, false);
     schedule_ = new QTimer(this);
     schedule_->setSingleShot(true);
     schedule_->setInterval(0);
@@ -407,10 +407,12 @@ void AssistantWindow::ExportChart() {
     auto* view = qobject_cast<QChartView*>(tabs_->currentWidget());
     if (view == nullptr) return;
     QString selected;
-    const QString path = QFileDialog::getSaveFileName(
+    QString path = QFileDialog::getSaveFileName(
         this, ToQt("Сохранить график"_w1251), QStringLiteral("chart.png"),
         ToQt("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"_w1251), &selected);
     if (path.isEmpty()) return;
+    // A name typed without an extension takes the chosen type's.
+    if (QFileInfo(path).suffix().isEmpty()) path += selected.contains(QStringLiteral("*.svg")) ? ".svg" : ".png";
     if (!SaveChart(*view, path)) {
         QMessageBox::critical(this, ToQt("Внимание!"_w1251), ToQt("Не удалось записать файл "_w1251) + path);
     }

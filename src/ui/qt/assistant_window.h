@@ -51,6 +51,9 @@ public:
     void ScheduleRanking();
     // Applies a row of the table to the main dialog; false when the dialog could not take it.
     bool ApplyRow(int row);
+    // The table as CSV, the chart on screen as PNG or SVG, through the Save dialog.
+    void ExportTable();
+    void ExportChart();
 
     // For the tests.
     QTableView& Table() const { return *table_; }
@@ -88,8 +91,6 @@ private:
     void StartRanking();
     void RankingDone();
     void ShowComparison();
-    void ExportTable();
-    void ExportChart();
 
     ZelvaWindow& main_;
     CZelvaDlg& dialog_;

@@ -46,10 +46,16 @@ QList<QPointF> ToPoints(const std::vector<CurvePoint>& points) {
     return list;
 }
 
-// A value axis from 0 to a round figure above the highest value.
+// A value axis from 0: along the current exactly to the highest current (twice the design's),
+// in four steps; along the inductance to a round figure above the highest value.
 void FitFromZero(QValueAxis& axis, const QList<QPointF>& points, bool alongX) {
     double highest = 0;
     for (const QPointF& p : points) highest = std::max(highest, alongX ? p.x() : p.y());
+    if (alongX) {
+        axis.setRange(0, highest > 0 ? highest : 1);
+        axis.setTickCount(5);
+        return;
+    }
     axis.setRange(0, highest > 0 ? highest * 1.05 : 1);
     axis.applyNiceNumbers();
 }
@@ -103,8 +109,8 @@ void DesignCharts::Show(const DesignSheet& calculated, std::string_view coreName
     const std::optional<CurveDesign> design = CurveDesignOf(calculated, coreName);
     QString title;
     if (design) {
-        title = ToQt(coreName) + QStringLiteral(" \u00d7 ") + ToQt(calculated.RingCount) + ToQt(", "_w1251) +
-                ToQt(calculated.Turns) + ToQt(" витков"_w1251);
+        title = ToQt(coreName) + QStringLiteral(" \u00d7 ") + ToQt(calculated.RingCount) +
+                ToQt(", витков: "_w1251) + ToQt(calculated.Turns);
     }
     inductanceView_->chart()->setTitle(title);
     permeabilityView_->chart()->setTitle(title);

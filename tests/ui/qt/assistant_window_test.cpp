@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QImage>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -280,6 +282,40 @@ TEST_F(AssistantTest, ChoicesSortAndPlaceAreRememberedOutsideTheSettingsFile) {
     // Not in the program's own settings file, whose format is fixed.
     EXPECT_FALSE(std::filesystem::exists(dir_ / "Zelvane.ini"));
     EXPECT_TRUE(std::filesystem::exists(config_.path() / "Zelvane"));
+}
+
+// Answers the next Save dialog with this file.
+void SaveAs(const std::filesystem::path& file) {
+    AnswerNextModal([file](QWidget& widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(&widget);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(file.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+TEST_F(AssistantTest, TableAndChartsAreSavedThroughTheSaveDialog) {
+    WriteCatalogue(SampleCatalogue() + CoreRecord("Кольцо 20,5-26"_w1251, "25", "78.54", "47.1", "1.178"));
+    StartWithAssistant();
+    AssistantWindow& assistant = Open();
+    SaveAs(dir_ / "cores.csv");
+    assistant.ExportTable();
+    const std::string csv = ReadFileBytes(dir_ / "cores.csv");
+    EXPECT_EQ(csv, assistant.Model().Table().Csv());
+    EXPECT_NE(csv.find("\"Кольцо 20,5-26\""), std::string::npos);  // UTF-8, quoted
+
+    assistant.Tabs().setCurrentIndex(0);
+    SaveAs(dir_ / "inductance");  // no extension: the chosen type's
+    assistant.ExportChart();
+    QImage image;
+    EXPECT_TRUE(image.load(QString::fromStdString((dir_ / "inductance.png").string()), "PNG"));
+    EXPECT_FALSE(image.isNull());
+    assistant.Tabs().setCurrentIndex(1);
+    SaveAs(dir_ / "permeability.svg");
+    assistant.ExportChart();
+    const std::string svg = ReadFileBytes(dir_ / "permeability.svg");
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
 }
 
 }  // namespace
