@@ -5,7 +5,7 @@
 # Needs xvfb, xdotool and imagemagick; run after a build: docs/make_assistant_screenshot.sh BUILD_DIR
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-"$root/build-run"}
+build=$(cd "${1:-"$root/build-run"}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -29,6 +29,11 @@ for i in \$(seq 50); do
     finder=\$(xdotool search --name "Подбор сердечника" 2>/dev/null | head -1) && [ -n "\$finder" ] && break
     sleep 0.2
 done
+if [ -z "\$finder" ]; then
+    echo "the window did not open" >&2
+    kill \$pid
+    exit 1
+fi
 xdotool windowsize --sync "\$finder" 1000 760
 sleep 1
 xdotool windowfocus --sync "\$finder"

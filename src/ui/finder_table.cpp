@@ -92,7 +92,10 @@ double FinderTable::SortValue(const RankedDesign& design, int column) const {
 
 void FinderTable::Sort(int column, bool descending) {
     std::iota(order_.begin(), order_.end(), 0u);
-    if (column < 0 || column >= kFinderColumnCount) return;
+    if (column < 0 || column >= kFinderColumnCount) column = -1;
+    sortColumn_ = column;
+    descending_ = descending;
+    if (column < 0) return;
     std::vector<double> values(result_.designs.size());
     for (std::size_t i = 0; i < values.size(); ++i) values[i] = SortValue(result_.designs[i], column);
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {

@@ -64,6 +64,8 @@ public:
     // for that figure: the place in the core list, then the ring count. A value that is not a
     // number comes last either way.
     void Sort(int column, bool descending);
+    int SortColumn() const { return sortColumn_; }
+    bool SortDescending() const { return descending_; }
 
     // The rows in their present order as CSV (RFC 4180, UTF-8, CR LF), the column names above.
     std::string Csv() const;
@@ -76,6 +78,8 @@ private:
 
     RankResult result_;
     std::vector<std::uint32_t> order_;  // rows: indices into result_.designs
+    int sortColumn_ = -1;
+    bool descending_ = false;
 };
 
 // RankCores for these inputs and choices, sorted as chosen.

@@ -108,10 +108,11 @@ void AssistantWindow::BuildControls() {
     filters->addSpacing(12);
     filters->addWidget(Label("Модель:"_w1251, this));
     modelChoice_ = new QComboBox(this);
-    modelChoice_->addItem(ToQt("Основная (таблица проницаемости)"_w1251),
-                          static_cast<int>(MaterialModel::Specified));
-    modelChoice_->addItem(ToQt("Производителя (аппроксимации, 25 °C)"_w1251), static_cast<int>(MaterialModel::Maker));
-    modelChoice_->setToolTip(ToQt("Модель материала, по которой рассчитывается таблица"_w1251));
+    modelChoice_->addItem(ToQt("Основная"_w1251), static_cast<int>(MaterialModel::Specified));
+    modelChoice_->addItem(ToQt("Производителя"_w1251), static_cast<int>(MaterialModel::Maker));
+    modelChoice_->setToolTip(
+        ToQt("Модель материала для таблицы: основная (таблица проницаемости) или по аппроксимациям "
+             "производителя (при 25 °C)"_w1251));
     filters->addWidget(modelChoice_);
     filters->addStretch(1);
     layout->addLayout(filters);
@@ -127,7 +128,11 @@ void AssistantWindow::BuildControls() {
     table_->setAlternatingRowColors(true);
     table_->verticalHeader()->setVisible(false);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Columns fitted to their contents once, from the first rows: fitting every ranking of tens
+    // of thousands of rows would hold up the window.
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table_->horizontalHeader()->setResizeContentsPrecision(64);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->horizontalHeader()->setSortIndicatorShown(true);
     table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -154,6 +159,7 @@ void AssistantWindow::BuildControls() {
     comparison_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     comparison_->setSelectionMode(QAbstractItemView::NoSelection);
     comparison_->verticalHeader()->setVisible(false);
+    comparison_->verticalHeader()->setDefaultSectionSize(table_->verticalHeader()->defaultSectionSize());
     comparison_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     comparison_->setTabKeyNavigation(false);
     tabs_->addTab(comparison_, ToQt("Сравнение моделей"_w1251));
@@ -272,6 +278,10 @@ void AssistantWindow::Present() {
     raise();
     activateWindow();
     if (!wasVisible) {
+        // Opened: the table has the focus with its first row current, also after the ranking
+        // that follows.
+        firstRowCurrent_ = true;
+        if (model_->rowCount() > 0) table_->setCurrentIndex(model_->index(0, 0));
         table_->setFocus(Qt::OtherFocusReason);
         OnCalculated();
     }
@@ -348,15 +358,20 @@ void AssistantWindow::RankingDone() {
     progress_->hide();
     // The row that was current stays current when it is still there.
     std::optional<std::pair<std::string, int>> current;
-    if (const QModelIndex index = table_->currentIndex(); index.isValid()) {
+    if (const QModelIndex index = table_->currentIndex(); index.isValid() && !firstRowCurrent_) {
         const auto row = static_cast<std::size_t>(index.row());
         current.emplace(model_->Table().CoreName(row), model_->Table().Rings(row));
     }
-    FinderTable table = watcher_.result();
+    FinderTable table = watcher_.future().takeResult();
+    firstRowCurrent_ = false;
     shown_ = std::move(running_);
     running_.reset();
     model_->SetTable(std::move(table));
     const FinderTable& shown = model_->Table();
+    if (!columnsFitted_ && shown.RowCount() > 0) {
+        table_->resizeColumnsToContents();
+        columnsFitted_ = true;
+    }
     int row = 0;
     for (std::size_t r = 0; current && r < shown.RowCount(); ++r) {
         if (shown.CoreName(r) == current->first && shown.Rings(r) == current->second) {

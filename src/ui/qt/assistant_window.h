@@ -107,6 +107,8 @@ private:
     std::optional<Ranked> shown_;
     std::optional<Ranked> running_;
     bool rankAgain_ = false;
+    bool firstRowCurrent_ = false;
+    bool columnsFitted_ = false;  // the next ranking shows its first row current
     QFutureWatcher<FinderTable> watcher_;
     QTimer* schedule_;
     QTimer* progressDelay_;

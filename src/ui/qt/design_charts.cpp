@@ -94,7 +94,7 @@ DesignCharts::DesignCharts(QWidget* parent) {
     forceAxis_->setTitleText(ToQt("Напряженность поля, А/м"_w1251));
     forceAxis_->setRange(kLowestForce, kHighestForce);
     permeabilityAxis_ = new QValueAxis;
-    permeabilityAxis_->setTitleText(ToQt("Магнитная проницаемость"_w1251));
+    permeabilityAxis_->setTitleText(ToQt("Проницаемость"_w1251));
     chart->addAxis(forceAxis_, Qt::AlignBottom);
     chart->addAxis(permeabilityAxis_, Qt::AlignLeft);
     for (QAbstractSeries* s : chart->series()) {

@@ -45,7 +45,10 @@ QString WarningsText(const std::vector<CalculationWarning>& warnings) {
 void FinderModel::SetTable(FinderTable table) {
     beginResetModel();
     table_ = std::move(table);
-    table_.Sort(sortColumn_, descending_);
+    // A table ranked in the worker comes sorted already.
+    if (table_.SortColumn() != sortColumn_ || table_.SortDescending() != descending_) {
+        table_.Sort(sortColumn_, descending_);
+    }
     endResetModel();
 }
 

@@ -171,6 +171,29 @@ TEST_F(AssistantTest, TableIsTheFindersOutputForTheDialogsInputsAndFollowsThem) 
     }
 }
 
+TEST_F(AssistantTest, ALaterInputSupersedesARunningRankingAndReopeningShowsTheFirstRow) {
+    StartWithAssistant();
+    AssistantWindow& assistant = Open();
+    Retype(1007, "33");
+    // The ranking of 33 µH has started and its result has not been taken yet.
+    for (int i = 0; i < 1000 && !assistant.Ranking(); ++i) QCoreApplication::processEvents();
+    ASSERT_TRUE(assistant.Ranking());
+    Retype(1007, "68");
+    WaitIdle();
+    DesignSheet inputs;
+    inputs.InductanceUh = "68";
+    EXPECT_EQ(ShownRows(), FinderRows(inputs));
+
+    // Another row current, the window closed and opened again: the first row is current.
+    assistant.Table().setCurrentIndex(assistant.Model().index(3, 0));
+    assistant.close();
+    Retype(1007, "10");
+    window_->FinderAction().trigger();
+    WaitIdle();
+    EXPECT_EQ(ShownRows(), FinderRows(DesignSheet{}));
+    EXPECT_EQ(assistant.Table().currentIndex().row(), 0);
+}
+
 TEST_F(AssistantTest, EnterAppliesTheRowAsZelvaCliCalcWithThatCoreAndRingCount) {
     StartWithAssistant();
     Retype(1007, "47");
