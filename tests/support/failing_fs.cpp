@@ -63,6 +63,11 @@ ReadOnlyFolder::ReadOnlyFolder(const FolderFiles& files) : path_(base_.path() / 
     fs::create_directory(path_);
     if (!RunningAsRoot()) {
         PutFiles(path_, files);
+        // Writable files would be rewritten in place.
+        for (const auto& [name, bytes] : files) {
+            fs::permissions(path_ / name, fs::perms::owner_write | fs::perms::group_write |
+                                              fs::perms::others_write, fs::perm_options::remove);
+        }
         fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_exec |
                                    fs::perms::group_read | fs::perms::group_exec |
                                    fs::perms::others_read | fs::perms::others_exec);

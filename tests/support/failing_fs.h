@@ -22,7 +22,7 @@ using FolderFiles = std::map<std::string, std::string>;
 
 // A folder in which nothing can be created or written. Root is not stopped by permissions, so
 // for root it is a small tmpfs remounted read-only; for anybody else a folder with mode 0555
-// (its files keep their modes). Unmounted and removed when the object goes.
+// whose files are read-only. Unmounted and removed when the object goes.
 class ReadOnlyFolder {
 public:
     explicit ReadOnlyFolder(const FolderFiles& files = {});
