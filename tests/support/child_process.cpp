@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 
@@ -29,14 +30,19 @@ pid_t StartChild(const std::function<void()>& body) {
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
-        body();
+        // An exception must not reach the test framework, which would go on with the next
+        // tests in the child.
+        try {
+            body();
+        } catch (...) {
+            std::abort();
+        }
         ::_exit(0);
     }
     return pid;
 }
 
 int RunInChild(const std::function<int()>& body) {
-    // An exception that leaves `body` ends the child by std::terminate, as it would a program.
     return WaitFor(StartChild([&body] { ::_exit(body()); }));
 }
 

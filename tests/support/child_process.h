@@ -11,7 +11,7 @@
 namespace zelva::test {
 
 // Forks, runs `body` in the child and waits for it. The child's exit code is what `body`
-// returned; -1 when the child ended by a signal (an abort, an uncaught exception).
+// returned; -1 when the child ended by a signal or an exception left `body`.
 int RunInChild(const std::function<int()>& body);
 
 // An unprivileged user for permission tests. Only root can become another user, so for anybody
@@ -34,7 +34,8 @@ private:
     std::string why_;
 };
 
-// Forks a child that runs `body` (which should not return) and gives its process id.
+// Forks a child that runs `body` and exits, and gives the child's process id. An exception that
+// leaves `body` aborts the child.
 pid_t StartChild(const std::function<void()>& body);
 
 }  // namespace zelva::test
