@@ -220,28 +220,6 @@ TEST(WriteFileSafely, CannotCreateInAMissingFolderOrOverAFolder) {
 
 // --- Folders that refuse new files, as an unprivileged user ---
 
-// A folder that `user` reaches, holding files of the given owners (uid -> names) with mode
-// 0666 and the old text; the folder itself gets `mode` once they are in.
-class SharedFolder {
-public:
-    SharedFolder(mode_t mode, const std::vector<std::pair<uid_t, std::string>>& files) {
-        fs::permissions(base_.path(), fs::perms(0755));
-        fs::create_directory(path_);
-        for (const auto& [owner, name] : files) {
-            test::WriteFileBytes(path_ / name, kOld);
-            EXPECT_EQ(::chown((path_ / name).c_str(), owner, static_cast<gid_t>(-1)), 0);
-            fs::permissions(path_ / name, fs::perms(0666));
-        }
-        ::chmod(path_.c_str(), mode);
-    }
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    TempDir base_;
-    fs::path path_ = base_ / "shared";
-};
-
 uid_t OwnerOf(const fs::path& file) {
     struct stat st {};
     EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
@@ -263,7 +241,7 @@ constexpr int Statuses(std::initializer_list<WriteStatus> statuses) {
 TEST(WriteFileSafely, RewritesWritableFilesInPlaceInAFolderOfMode555) {
     const test::OtherUser user;
     if (!user.ok()) GTEST_SKIP() << user.why();
-    SharedFolder folder(0555, {{0, "Zelvane.ini"}, {user.uid(), "calc.sav"}});
+    test::SharedFolder folder(0555, {{"Zelvane.ini", {kOld, 0}}, {"calc.sav", {kOld, user.uid()}}});
     const std::string longer = kOld + std::string(10'000, 'n');
     const int status = user.Run([&] {
         return WriteEach({{folder / "Zelvane.ini", kNew}, {folder / "calc.sav", longer},
@@ -281,7 +259,7 @@ TEST(WriteFileSafely, RewritesWritableFilesInPlaceInAFolderOfMode555) {
 TEST(WriteFileSafely, RewritesAnotherUsersWritableFileInPlaceInAStickyFolder) {
     const test::OtherUser user;
     if (!user.ok()) GTEST_SKIP() << user.why();
-    SharedFolder folder(01777, {{0, "Zelvane.ini"}});
+    test::SharedFolder folder(01777, {{"Zelvane.ini", {kOld, 0}}});
     const int status = user.Run([&] {
         return WriteEach({{folder / "Zelvane.ini", kNew}, {folder / "mine.sav", kNew}});
     });

@@ -101,6 +101,20 @@ FullFileSystem::~FullFileSystem() {
     if (mounted_) Unmount(path_);
 }
 
+SharedFolder::SharedFolder(mode_t mode, const std::map<std::string, OwnedFile>& files)
+    : path_(base_.path() / "shared") {
+    fs::permissions(base_.path(), fs::perms(0755));
+    fs::create_directory(path_);
+    for (const auto& [name, file] : files) {
+        WriteFileBytes(path_ / name, file.bytes);
+        if (::chown((path_ / name).c_str(), file.owner, static_cast<gid_t>(-1)) != 0) {
+            // Not root: the file stays the test's own.
+        }
+        fs::permissions(path_ / name, fs::perms(0666));
+    }
+    ::chmod(path_.c_str(), mode);
+}
+
 HeldFile::HeldFile(const fs::path& file) {
     fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {

@@ -6,6 +6,8 @@
 //   if (!folder.ok()) GTEST_SKIP() << folder.why();
 //   ... write folder / "Zelvane.ini" and expect the old bytes to stay ...
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -63,6 +65,24 @@ private:
     std::filesystem::path path_;
     bool mounted_ = false;
     std::string why_;
+};
+
+// A folder that every user reaches, holding files that every user may write (mode 0666, each
+// of the owner given), the folder itself of `mode` (0555: no new files; 01777: sticky, as
+// /tmp). For tests run as another user (see OtherUser); setting owners needs root.
+struct OwnedFile {
+    std::string bytes;
+    uid_t owner = 0;
+};
+class SharedFolder {
+public:
+    SharedFolder(mode_t mode, const std::map<std::string, OwnedFile>& files);
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    TempDir base_;
+    std::filesystem::path path_;
 };
 
 // Holds a file open with an exclusive lock, as another copy of the program would, for the
