@@ -110,6 +110,8 @@ bool ResolveLinks(fs::path path, fs::path& resolved) {
     return false;
 }
 
+bool g_namedTemporariesOnly = false;
+
 // Temporary files are named after the file they replace: "." + the name + "." + six letters
 // or digits.
 constexpr std::size_t kTempSuffixLength = 6;
@@ -208,9 +210,13 @@ public:
 private:
     // 0 when the file is there; else the errno, with fd_ empty (EAGAIN: try again).
     int Create() {
-        fd_ = UniqueFd(OpenRetrying(dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+        if (!g_namedTemporariesOnly) {
+            fd_ = UniqueFd(OpenRetrying(dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+        }
         if (!fd_) {
-            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+            if (!g_namedTemporariesOnly && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+                return errno;
+            }
             name_ = (dir_ / RandomTempName(prefix_)).string();
             fd_ = UniqueFd(OpenRetrying(name_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
             if (!fd_) {
@@ -369,6 +375,8 @@ std::string FullPathText(const fs::path& file) {
     if (ec) full = file;
     return Utf8ToCp1251(full.lexically_normal().string());
 }
+
+void UseNamedTemporaryFiles(bool named) { g_namedTemporariesOnly = named; }
 
 WriteResult WriteFileSafely(const fs::path& file, std::string_view bytes) {
     return WriteLockedFileSafely(file, -1, bytes);

@@ -47,6 +47,10 @@ WriteResult WriteFileSafely(const std::filesystem::path& file, std::string_view 
 WriteResult WriteLockedFileSafely(const std::filesystem::path& file, int lockedFd,
                                   std::string_view bytes);
 
+// Makes the writes above use named temporary files even where the file system offers unnamed
+// ones, as they do where it does not; for tests of that case.
+void UseNamedTemporaryFiles(bool named);
+
 // The file's bytes, or nothing when it cannot be opened for reading. At most `limit` bytes are
 // read; `truncated` (when given) tells whether the file held more.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& file,

@@ -135,8 +135,18 @@ TEST(WriteFileSafely, RemovesTemporariesThatKilledRunsLeft) {
 }
 
 // Runs killed at random points of their writes leave the old text or the new one, whole, and
-// at most the one temporary file of the run just killed, which the next write removes.
-TEST(WriteFileSafely, KilledWritesLeaveAWholeFileAndNoPileOfTemporaries) {
+// at most the one temporary file of the run just killed, which the next write removes. Both
+// with unnamed temporaries and with the named ones of file systems that lack them.
+class KilledWrites : public ::testing::TestWithParam<bool> {
+protected:
+    KilledWrites() { UseNamedTemporaryFiles(GetParam()); }
+    ~KilledWrites() override { UseNamedTemporaryFiles(false); }
+};
+
+INSTANTIATE_TEST_SUITE_P(WriteFileSafely, KilledWrites, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "NamedTemporaries" : "UnnamedTemporaries"; });
+
+TEST_P(KilledWrites, LeaveAWholeFileAndNoPileOfTemporaries) {
     TempDir dir;
     const fs::path file = dir / "Zelvane.ini";
     const std::string small = "small text";
