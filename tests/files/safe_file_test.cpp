@@ -1,7 +1,9 @@
 // Rewriting a file safely, reading one whole, and the paths that messages show.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "calc/cp1251.h"
+#include "files/exclusive_file.h"
 #include "files/safe_file.h"
 #include "support/child_process.h"
 #include "support/failing_fs.h"
@@ -215,6 +218,26 @@ TEST(WriteFileSafely, DoesNotReplaceAFileThatAnotherProgramHolds) {
     ASSERT_TRUE(held.ok());
     EXPECT_EQ(WriteFileSafely(dir / "Zelvane.ini", kNew).status, WriteStatus::CannotCreate);
     ExpectUntouched(dir / "Zelvane.ini", {"Zelvane.ini"});
+}
+
+// A caller that locks the file for its read-modify-write still writes it; the lock keeps
+// counting against everybody else.
+TEST(WriteLockedFileSafely, WritesAFileThatTheCallerHoldsLocked) {
+    TempDir dir;
+    test::WriteFileBytes(dir / "BaseRingCores.txt", kOld);
+    const UniqueFd own(::open((dir / "BaseRingCores.txt").c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(own);
+    ASSERT_EQ(::flock(own.get(), LOCK_EX), 0);
+    EXPECT_EQ(WriteFileSafely(dir / "BaseRingCores.txt", kNew).status, WriteStatus::CannotCreate);
+    EXPECT_EQ(test::ReadFileBytes(dir / "BaseRingCores.txt"), kOld);
+    ASSERT_TRUE(WriteLockedFileSafely(dir / "BaseRingCores.txt", own.get(), kNew).ok());
+    EXPECT_EQ(test::ReadFileBytes(dir / "BaseRingCores.txt"), kNew);
+
+    test::WriteFileBytes(dir / "other.txt", kOld);
+    const test::HeldFile held(dir / "other.txt");
+    ASSERT_TRUE(held.ok());
+    EXPECT_EQ(WriteLockedFileSafely(dir / "other.txt", own.get(), kNew).status, WriteStatus::CannotCreate);
+    EXPECT_EQ(test::ReadFileBytes(dir / "other.txt"), kOld);
 }
 
 TEST(WriteFileSafely, CannotCreateInAMissingFolderOrOverAFolder) {
