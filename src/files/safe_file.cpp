@@ -290,28 +290,36 @@ bool IsFullDisk(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG
 // in a sticky one), as opposed to failures of the device.
 bool IsRefusedByFolder(int err) { return err == EACCES || err == EPERM; }
 
-// Rewrites an open file in place, for folders that refuse the temporary file. The room for the
-// new text is reserved first, so that a full disk is found before any byte of the old text
-// changes; what the file system cannot reserve is written as it allows. The errno of the step
-// that failed, or 0.
+// Reserves the room for the new text in a file of `oldSize` bytes, so that a full disk shows
+// itself before any byte of the old text changes. Where the file system reserves nothing, the
+// part beyond the old end is written first, which finds a full disk as well. 0 or the errno.
+int ReserveRoom(int fd, std::string_view bytes, off_t oldSize) {
+    const auto size = static_cast<off_t>(bytes.size());
+    if (size == 0) return 0;
+    const int err = ::posix_fallocate(fd, 0, size);
+    if (err == 0 || IsFullDisk(err)) return err;
+    if (size <= oldSize) return 0;  // the old text's room is enough
+    if (::lseek(fd, oldSize, SEEK_SET) != oldSize) return errno;
+    return WriteAll(fd, bytes.substr(static_cast<std::size_t>(oldSize)));
+}
+
+// Rewrites an open file in place, for folders that refuse the temporary file: a failed
+// reservation leaves the old text as it was; a failure after it leaves the file mixed.
+// The errno of the step that failed, or 0.
 int RewriteInPlace(int fd, std::string_view bytes) {
     struct stat before {};
     if (::fstat(fd, &before) != 0) return errno;
-    const auto size = static_cast<off_t>(bytes.size());
-    if (size > 0) {
-        const int err = ::posix_fallocate(fd, 0, size);
-        if (IsFullDisk(err)) {
-            // The old text is untouched; give back what the reservation took.
-            struct stat after {};
-            if (::fstat(fd, &after) == 0 && after.st_size != before.st_size) {
-                if (::ftruncate(fd, before.st_size) != 0) return err;
-            }
-            return err;
+    if (const int err = ReserveRoom(fd, bytes, before.st_size)) {
+        struct stat after {};
+        if (::fstat(fd, &after) == 0 && after.st_size != before.st_size) {
+            // Give back what the reservation added beyond the old end; its failure is the news.
+            [[maybe_unused]] const int ignored = ::ftruncate(fd, before.st_size);
         }
+        return err;
     }
     if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
     if (const int err = WriteAll(fd, bytes)) return err;
-    if (::ftruncate(fd, size) != 0) return errno;
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
     if (::fsync(fd) != 0) return errno;
     return 0;
 }
