@@ -31,7 +31,10 @@ install(TARGETS zelva-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${ZELVA_SHIPPED_CATALOGUE} DESTINATION ${ZELVA_INSTALL_DATADIR})
 
 # zelva-cli's manual page from its --help; run through PATH so that it names itself zelva-cli.
-find_program(ZELVA_HELP2MAN help2man)
+# Sanitizer builds are for testing, never installed: they do without it.
+if(NOT ZELVA_SANITIZE)
+  find_program(ZELVA_HELP2MAN help2man)
+endif()
 set(zelva_docs ${ZELVA_PACKAGING_OUT}/changelog.gz)
 zelva_gzip(${ZELVA_PACKAGING_DIR}/changelog ${ZELVA_PACKAGING_OUT}/changelog.gz)
 if(ZELVA_HELP2MAN)
@@ -45,7 +48,7 @@ if(ZELVA_HELP2MAN)
   list(APPEND zelva_docs ${ZELVA_PACKAGING_OUT}/zelva-cli.1.gz)
   install(FILES ${ZELVA_PACKAGING_OUT}/zelva-cli.1.gz DESTINATION ${ZELVA_INSTALL_MAN1DIR})
 else()
-  message(STATUS "help2man not found: zelva-cli's manual page is not made")
+  message(STATUS "zelva-cli's manual page is not made (no help2man, or a sanitizer build)")
 endif()
 
 install(FILES README.md LICENSE ${ZELVA_PACKAGING_DIR}/copyright ${ZELVA_PACKAGING_OUT}/changelog.gz
@@ -80,7 +83,7 @@ if(TARGET Zelva)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${ZELVA_APP_ID}.svg)
 
   # One manual page for the launcher and the window; Zelva.1 points to it.
-  configure_file(${ZELVA_PACKAGING_DIR}/zelvane.1 ${ZELVA_PACKAGING_OUT}/zelvane.1 @ONLY)
+  configure_file(${ZELVA_PACKAGING_DIR}/zelvane.1.in ${ZELVA_PACKAGING_OUT}/zelvane.1 @ONLY)
   zelva_gzip(${ZELVA_PACKAGING_OUT}/zelvane.1 ${ZELVA_PACKAGING_OUT}/zelvane.1.gz)
   file(CREATE_LINK zelvane.1.gz ${ZELVA_PACKAGING_OUT}/Zelva.1.gz SYMBOLIC)
   list(APPEND zelva_docs ${ZELVA_PACKAGING_OUT}/zelvane.1.gz)

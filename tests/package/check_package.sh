@@ -127,6 +127,12 @@ mkdir "$work/home"
 cmp -s "$shipped" "$work/home/.local/share/zelvane/BaseRingCores.txt" ||
     fail "without XDG_DATA_HOME the catalogue is not in ~/.local/share/zelvane"
 [ ! -e "$work/relative" ] || fail "a relative XDG_DATA_HOME was used"
+
+# Started through a link, the launcher still finds what lies beside it.
+mkdir "$work/bin"
+ln -s "$launcher" "$work/bin/zelvane"
+XDG_DATA_HOME="$work/via link" "$work/bin/zelvane" --prepare-only >/dev/null
+cmp -s "$shipped" "$work/via link/zelvane/BaseRingCores.txt" || fail "a link to the launcher copied no catalogue"
 pass "the launcher makes the data folder and never replaces a catalogue there"
 
 # The launcher becomes the window, started in the data folder (offscreen, ended by the test).
