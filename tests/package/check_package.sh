@@ -13,6 +13,7 @@ cleanup() {
         kill "$window_pid" 2>/dev/null || true
         wait "$window_pid" 2>/dev/null || true
     fi
+    umount "$work/full" 2>/dev/null || true
     rm -rf -- "$work"
 }
 trap cleanup EXIT
@@ -133,6 +134,21 @@ mkdir "$work/bin"
 ln -s "$launcher" "$work/bin/zelvane"
 XDG_DATA_HOME="$work/via link" "$work/bin/zelvane" --prepare-only >/dev/null
 cmp -s "$shipped" "$work/via link/zelvane/BaseRingCores.txt" || fail "a link to the launcher copied no catalogue"
+# A full disk: the copy fails, and neither a cut-off catalogue nor the partial copy remains.
+full="$work/full"
+mkdir "$full"
+if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=64k tmpfs "$full" 2>/dev/null; then
+    mkdir "$full/zelvane"
+    dd if=/dev/zero of="$full/filler" bs=1k count=62 2>/dev/null || true
+    head -c 1000 /dev/zero >> "$full/filler" 2>/dev/null || true
+    XDG_DATA_HOME="$full" "$launcher" --prepare-only >/dev/null 2>"$work/full.log" ||
+        fail "zelvane --prepare-only on a full disk"
+    grep -q 'could not copy' "$work/full.log" || fail "a failed copy was not reported"
+    [ -z "$(ls -A "$full/zelvane")" ] || fail "a full disk left: $(ls -A "$full/zelvane")"
+    umount "$full"
+else
+    echo "skipped: the full-disk case needs root and a tmpfs"
+fi
 pass "the launcher makes the data folder and never replaces a catalogue there"
 
 # The launcher becomes the window, started in the data folder (offscreen, ended by the test).
