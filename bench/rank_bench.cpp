@@ -32,9 +32,8 @@ zelva::RankRequest Request(bool all, unsigned threads = 0,
     return request;
 }
 
-void BM_RankCores(benchmark::State& state) {
-    const zelva::RankRequest request =
-        Request(state.range(0) != 0, static_cast<unsigned>(state.range(1)));
+// Times the ranking and counts the designs it lists.
+void TimeRanking(benchmark::State& state, const zelva::RankRequest& request) {
     std::size_t listed = 0;
     for (auto _ : state) {
         const zelva::RankResult result = zelva::RankCores(Catalogue(), request);
@@ -42,6 +41,10 @@ void BM_RankCores(benchmark::State& state) {
         benchmark::DoNotOptimize(result);
     }
     state.counters["listed"] = static_cast<double>(listed);
+}
+
+void BM_RankCores(benchmark::State& state) {
+    TimeRanking(state, Request(state.range(0) != 0, static_cast<unsigned>(state.range(1))));
     state.counters["designs"] = static_cast<double>(zelva::RankCores(Catalogue(), Request(true)).designs.size());
 }
 // threads:0 is one thread per processor. The CPU column is the whole process's time.
@@ -54,15 +57,7 @@ BENCHMARK(BM_RankCores)
 
 // rank --model maker.
 void BM_RankCoresMaker(benchmark::State& state) {
-    const zelva::RankRequest request =
-        Request(false, static_cast<unsigned>(state.range(0)), zelva::MaterialModel::Maker);
-    std::size_t listed = 0;
-    for (auto _ : state) {
-        const zelva::RankResult result = zelva::RankCores(Catalogue(), request);
-        listed = result.designs.size();
-        benchmark::DoNotOptimize(result);
-    }
-    state.counters["listed"] = static_cast<double>(listed);
+    TimeRanking(state, Request(false, static_cast<unsigned>(state.range(0)), zelva::MaterialModel::Maker));
 }
 BENCHMARK(BM_RankCoresMaker)
     ->ArgsProduct({{0, 1}})

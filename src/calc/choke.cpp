@@ -6,7 +6,6 @@
 #include "calc/choke_steps.h"
 #include "calc/cp1251.h"
 #include "calc/material.h"
-#include "calc/number_text.h"
 
 namespace zelva {
 
@@ -64,14 +63,7 @@ std::vector<CalculationWarning> CalculateChoke(DesignSheet& s) {
     const double p = CoreLossDensity(*m, bac, in.f);
 
     // 13: first results.
-    WriteInductionLimit(s, m->InductionLimit);
-    WriteFixed(s.EffectivePermeability, mu, 1);
-    WriteFixed(s.InductanceFactor, al * 1000.0, 3);
-    WriteFixed(s.Turns, n, 0);
-    WriteFixed(s.PeakInduction, bpk, 3);
-    WriteFixed(s.PeakCurrent, ipk, 3);
-    WriteFixed(s.RippleCurrent, ripple, 3);
-    WriteResultInductance(s, lres);
+    WriteWorkingPoint(s, {mu, al, n, bpk, ipk, ripple, lres, m->InductionLimit});
 
     // 14: winding.
     const Winding winding = WriteWinding(s, in, ripple, n);

@@ -58,12 +58,16 @@ double RoundTurnsUp(double n) {
     return n > whole ? whole + 1.0 : n;
 }
 
-void WriteInductionLimit(DesignSheet& s, double limit) {
-    WriteFixed(s.InductionLimitText, limit, 3);
+void WriteWorkingPoint(DesignSheet& s, const WorkingPoint& point) {
+    WriteFixed(s.InductionLimitText, point.inductionLimit, 3);
     s.InductionLimitText.insert(0, "(не более "_w1251).append(")");
-}
-
-void WriteResultInductance(DesignSheet& s, double lres) {
+    WriteFixed(s.EffectivePermeability, point.permeability, 1);
+    WriteFixed(s.InductanceFactor, point.al * 1000.0, 3);
+    WriteFixed(s.Turns, point.turns, 0);
+    WriteFixed(s.PeakInduction, point.peakInduction, 3);
+    WriteFixed(s.PeakCurrent, point.peakCurrent, 3);
+    WriteFixed(s.RippleCurrent, point.ripple, 3);
+    const double lres = point.inductance;
     if (lres >= 1000.0) {
         WriteFixed(s.ResultInductance, lres / 1000.0, 3);
         s.ResultInductanceUnit = "мГн"_w1251;

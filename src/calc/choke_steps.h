@@ -36,11 +36,21 @@ void ClearResults(DesignSheet& sheet);
 // Rounds a turns figure up to a whole number; infinite and not-a-number figures stay as they are.
 double RoundTurnsUp(double n);
 
-// "(не более %.3f)" of the material's limit.
-void WriteInductionLimit(DesignSheet& sheet, double limit);
+// The working point of the design, as the results show it.
+struct WorkingPoint {
+    double permeability;    // EffectivePermeability
+    double al;              // inductance factor, µH per turn²
+    double turns;
+    double peakInduction;   // T
+    double peakCurrent;     // A
+    double ripple;          // A, peak to peak
+    double inductance;      // Lres, µH
+    double inductionLimit;  // T, the material's
+};
 
-// ResultInductance with its unit, from Lres in µH.
-void WriteResultInductance(DesignSheet& sheet, double lres);
+// Effective permeability, inductance factor, turns, peak induction with the limit, peak and
+// ripple current, and the inductance with its unit.
+void WriteWorkingPoint(DesignSheet& sheet, const WorkingPoint& point);
 
 struct Winding {
     double irms;  // A

@@ -7,7 +7,6 @@
 #include "calc/choke_steps.h"
 #include "calc/material.h"
 #include "calc/model_curves.h"
-#include "calc/number_text.h"
 
 namespace zelva {
 namespace {
@@ -134,14 +133,8 @@ MakerResult CalculateChokeMaker(DesignSheet& s, std::string_view coreName,
     const double coreLoss = FitLossDensity(*fit, swing * 0.5, in.f) * (in.rings * in.ve);
 
     const double alPerTurn = lres / (n * n);
-    WriteInductionLimit(s, m->InductionLimit);
-    WriteFixed(s.EffectivePermeability, alPerTurn * 1000.0 * in.le / (kMu0 * in.a), 1);
-    WriteFixed(s.InductanceFactor, alPerTurn * 1000.0, 3);
-    WriteFixed(s.Turns, n, 0);
-    WriteFixed(s.PeakInduction, bpk, 3);
-    WriteFixed(s.PeakCurrent, ipk, 3);
-    WriteFixed(s.RippleCurrent, ripple, 3);
-    WriteResultInductance(s, lres);
+    const double mu = alPerTurn * 1000.0 * in.le / (kMu0 * in.a);
+    WriteWorkingPoint(s, {mu, alPerTurn, n, bpk, ipk, ripple, lres, m->InductionLimit});
     const Winding winding = WriteWinding(s, in, ripple, n);
     WriteWireAndHeating(s, in, n, winding.acu, winding.irms, coreLoss);
 

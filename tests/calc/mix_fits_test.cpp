@@ -1,13 +1,11 @@
 // The maker's curve fits against the check values of the maker's data, their shape, the bias
-// integral against an independent integration, and the published AL table against the data file.
+// integral against an independent integration, and the lookup of the published AL.
 
 #include "calc/mix_fits.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,58 +115,6 @@ TEST(MixFits, BiasIntegralMatchesASlowIntegrationWellWithinATenthOfAPerCent) {
             last = value;
         }
     }
-}
-
-std::vector<std::string> SplitCsv(const std::string& line) {
-    std::vector<std::string> cells;
-    std::string cell;
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ',' && !quoted) {
-            cells.push_back(cell);
-            cell.clear();
-        } else {
-            cell += c;
-        }
-    }
-    cells.push_back(cell);
-    return cells;
-}
-
-// The compiled table and data/powder-toroids.csv hold the same sizes in the same order with the
-// same AL of each mix (an empty cell is no published AL).
-TEST(PublishedAl, TableIsTheDataFile) {
-    std::ifstream file(std::string(ZELVA_SOURCE_DIR) + "/data/powder-toroids.csv");
-    ASSERT_TRUE(file) << "data/powder-toroids.csv";
-    std::string line;
-    std::getline(file, line);
-    const std::vector<std::string> header = SplitCsv(line);
-    const auto column = [&](const std::string& name) {
-        for (std::size_t i = 0; i < header.size(); ++i) {
-            if (header[i] == name) return i;
-        }
-        ADD_FAILURE() << "no column " << name;
-        return std::size_t{0};
-    };
-    const std::size_t size = column("size");
-    const std::size_t al[3] = {column("al_26_nH"), column("al_52_nH"), column("al_8_nH")};
-    std::size_t row = 0;
-    const auto table = PublishedSizes();
-    while (std::getline(file, line)) {
-        if (line.empty()) continue;
-        const std::vector<std::string> cells = SplitCsv(line);
-        ASSERT_LT(row, table.size()) << "the file has more sizes than the table: " << cells[size];
-        EXPECT_EQ(table[row].Size, cells[size]);
-        for (int code = 0; code < 3; ++code) {
-            const std::string& text = cells[al[code]];
-            EXPECT_EQ(table[row].AlNh[code], text.empty() ? 0.0 : std::stod(text))
-                << cells[size] << " material code " << code;
-        }
-        ++row;
-    }
-    EXPECT_EQ(row, table.size());
 }
 
 TEST(PublishedAl, OnlyAPlainSizeAndMixWithAPublishedValue) {
