@@ -39,6 +39,16 @@ Series* AddSeries(QChart& chart, std::string_view cp1251Name) {
     return series;
 }
 
+// The axes below and to the left, for every series of the chart.
+void AttachAxes(QChart& chart, QAbstractAxis* x, QAbstractAxis* y) {
+    chart.addAxis(x, Qt::AlignBottom);
+    chart.addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart.series()) {
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+}
+
 QList<QPointF> ToPoints(const std::vector<CurvePoint>& points) {
     QList<QPointF> list;
     list.reserve(static_cast<qsizetype>(points.size()));
@@ -72,12 +82,7 @@ DesignCharts::DesignCharts(QWidget* parent) {
     currentAxis_->setTitleText(ToQt("Постоянный ток дросселя, А"_w1251));
     inductanceAxis_ = new QValueAxis;
     inductanceAxis_->setTitleText(ToQt("Индуктивность, мкГн"_w1251));
-    chart->addAxis(currentAxis_, Qt::AlignBottom);
-    chart->addAxis(inductanceAxis_, Qt::AlignLeft);
-    for (QAbstractSeries* s : chart->series()) {
-        s->attachAxis(currentAxis_);
-        s->attachAxis(inductanceAxis_);
-    }
+    AttachAxes(*chart, currentAxis_, inductanceAxis_);
     inductanceView_ = MakeView(chart, parent);
 
     chart = new QChart;
@@ -95,12 +100,7 @@ DesignCharts::DesignCharts(QWidget* parent) {
     forceAxis_->setRange(kLowestForce, kHighestForce);
     permeabilityAxis_ = new QValueAxis;
     permeabilityAxis_->setTitleText(ToQt("Проницаемость"_w1251));
-    chart->addAxis(forceAxis_, Qt::AlignBottom);
-    chart->addAxis(permeabilityAxis_, Qt::AlignLeft);
-    for (QAbstractSeries* s : chart->series()) {
-        s->attachAxis(forceAxis_);
-        s->attachAxis(permeabilityAxis_);
-    }
+    AttachAxes(*chart, forceAxis_, permeabilityAxis_);
     permeabilityView_ = MakeView(chart, parent);
     Show(DesignSheet{}, {});
 }
