@@ -295,12 +295,7 @@ void AssistantWindow::OnCalculated() {
 void AssistantWindow::ShowComparison() {
     const ModelComparison comparison = CompareModels(dialog_.sheet(), dialog_.coreName());
     const auto warnings = [](const std::vector<CalculationWarning>& list) {
-        QStringList texts;
-        for (const CalculationWarning w : list) {
-            texts.append(ToQt(w == CalculationWarning::FillFactorExceeded ? "Кзап больше заданного"_w1251
-                                                                          : "Индукция больше допустимой"_w1251));
-        }
-        return texts.isEmpty() ? ToQt("нет"_w1251) : texts.join(QStringLiteral("; "));
+        return list.empty() ? ToQt("нет"_w1251) : WarningsText(list);
     };
     comparison_->setRowCount(static_cast<int>(comparison.rows.size()) + 1);
     int row = 0;

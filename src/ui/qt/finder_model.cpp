@@ -31,6 +31,8 @@ QString HeaderTip(int column) {
     return ToQt(kTips.at(static_cast<std::size_t>(column)));
 }
 
+}  // namespace
+
 QString WarningsText(const std::vector<CalculationWarning>& warnings) {
     QStringList texts;
     for (const CalculationWarning w : warnings) {
@@ -39,8 +41,6 @@ QString WarningsText(const std::vector<CalculationWarning>& warnings) {
     }
     return texts.join(QStringLiteral("; "));
 }
-
-}  // namespace
 
 void FinderModel::SetTable(FinderTable table) {
     beginResetModel();

@@ -9,6 +9,9 @@
 
 namespace zelva {
 
+// The calculation's warnings, short, for a cell: "Кзап больше заданного; ...".
+QString WarningsText(const std::vector<CalculationWarning>& warnings);
+
 class FinderModel : public QAbstractTableModel {
     Q_OBJECT
 public:
