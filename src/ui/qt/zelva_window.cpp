@@ -30,7 +30,7 @@ ZelvaWindow::ZelvaWindow(QWidget* parent)
 
     menuBar_ = new QMenuBar(this);
     menuBar_->setNativeMenuBar(false);
-    // The single command sits on the bar itself: one click runs it, nothing drops down.
+    // Each command sits on the bar itself: one click runs it, nothing drops down.
     QAction* about = menuBar_->addAction(ToQt("О программе..."_w1251));
     connect(about, &QAction::triggered, this, [this] { Command(ctl::kAboutCommand, Notification::Command); });
     // The design assistant's window, beside the dialog; Ctrl+F opens it too.

@@ -1,7 +1,7 @@
 #pragma once
 
 // The main dialog's window: every control of template 102, built in template order (the Tab
-// order) at positions mapped from dialog units, and the menu bar's single command. User events
+// order) at positions mapped from dialog units, and the menu bar's commands. User events
 // go to the dialog logic as OnCommand calls; the logic drives the window through IZelvaWindow.
 
 #include <QDialog>
