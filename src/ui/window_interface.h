@@ -57,7 +57,8 @@ class IZelvaWindow {
 public:
     virtual ~IZelvaWindow() = default;
 
-    // Text of an edit box or result label bound to a sheet field.
+    // Text of an edit box or result label bound to a sheet field. SetControlText writes only a
+    // text that differs from the one shown, so an unchanged box keeps its caret and selection.
     virtual std::string GetControlText(int id) = 0;
     virtual void SetControlText(int id, std::string_view text) = 0;
 

@@ -124,12 +124,17 @@ std::string ZelvaWindow::GetControlText(int id) {
 
 void ZelvaWindow::SetControlText(int id, std::string_view text) {
     QWidget* widget = Control(id);
+    const QString shown = ToQt(text);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        edit->setText(ToQt(text));
-        // A text longer than the field shows from its beginning, as in a field that does not scroll.
-        edit->setCursorPosition(0);
+        // Only a changed text is written: a box that keeps its text keeps the user's caret and
+        // selection, so that typing on goes where the user left off.
+        if (edit->text() == shown) return;
+        edit->setText(shown);
+        // A box being typed into keeps the caret at the end; any other shows a text longer than
+        // the field from its beginning, as a field that does not scroll.
+        if (focusWidget() != edit) edit->setCursorPosition(0);
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-        label->setText(ToQt(text));
+        if (label->text() != shown) label->setText(shown);
     }
 }
 
