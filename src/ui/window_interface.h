@@ -64,7 +64,7 @@ public:
 
     // Lists (the core list 1034 and the material list 1037). SetListItems replaces all items,
     // in the order given, and leaves no selection and an empty edit field.
-    virtual void SetListItems(int id, const std::vector<std::string>& items) = 0;
+    virtual void SetListItems(int id, std::vector<std::string> items) = 0;
     virtual int GetListCount(int id) = 0;
     virtual std::string GetListItemText(int id, int index) = 0;
     // -1 when nothing is selected.

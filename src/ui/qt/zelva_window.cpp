@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "ui/dialog_template.h"
 #include "ui/qt/about_dlg.h"
@@ -138,15 +139,8 @@ void ZelvaWindow::SetControlText(int id, std::string_view text) {
     }
 }
 
-void ZelvaWindow::SetListItems(int id, const std::vector<std::string>& items) {
-    ListCombo* list = List(id);
-    if (list == nullptr) return;
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(items.size()));
-    for (const std::string& item : items) texts.append(ToQt(item));
-    list->SetItems(texts);
-    // The items change only here, so their Windows-1251 texts are kept for reading them back.
-    listItems_[id] = items;
+void ZelvaWindow::SetListItems(int id, std::vector<std::string> items) {
+    if (ListCombo* list = List(id)) list->SetItems(std::move(items));
 }
 
 int ZelvaWindow::GetListCount(int id) {
@@ -155,9 +149,9 @@ int ZelvaWindow::GetListCount(int id) {
 }
 
 std::string ZelvaWindow::GetListItemText(int id, int index) {
-    const auto found = listItems_.find(id);
-    if (found == listItems_.end() || index < 0 || index >= static_cast<int>(found->second.size())) return {};
-    return found->second[static_cast<std::size_t>(index)];
+    const ListCombo* list = List(id);
+    if (list == nullptr || index < 0 || index >= static_cast<int>(list->Items().size())) return {};
+    return list->Items()[static_cast<std::size_t>(index)];
 }
 
 int ZelvaWindow::GetListSelection(int id) {
