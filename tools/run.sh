@@ -7,7 +7,8 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-run"
 
-packages="cmake make g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libgtest-dev googletest libbenchmark-dev
+packages="cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n qt6-charts-dev
+libqt6opengl6-dev qt6-svg-dev libgtest-dev googletest libbenchmark-dev
 nlohmann-json3-dev libcli11-dev fonts-dejavu-core fonts-liberation2"
 missing=""
 for package in $packages; do
