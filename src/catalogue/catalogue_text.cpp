@@ -110,12 +110,63 @@ std::string ReadCoreValueAt(std::string_view text, std::size_t equals) {
     return std::string(text.substr(start, i - start));
 }
 
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The position just after the next line break at or after `from` (CR, LF or CR LF each end a
+// line), or npos when no line break follows.
+std::size_t NextLineStart(std::string_view text, std::size_t from) {
+    const std::size_t end = text.find_first_of("\r\n", from);
+    if (end == std::string_view::npos) return end;
+    if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') return end + 2;
+    return end + 1;
+}
+
+std::size_t SkipBlanks(std::string_view text, std::size_t i) {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    return i;
+}
+
+}  // namespace
+
+std::vector<CoreRecord> ScanLookupRecords(std::string_view text) {
+    std::vector<CoreRecord> records;
+    std::size_t bodyStart = std::string_view::npos;  // of the record being read
+    for (std::size_t line = 0; line != std::string_view::npos && line < text.size();) {
+        const std::size_t first = SkipBlanks(text, line);
+        if (first < text.size() && text[first] == '[') {
+            if (!records.empty()) records.back().body = text.substr(bodyStart, line - bodyStart);
+            const std::size_t close = text.find(']', first + 1);
+            if (close == std::string_view::npos) return records;
+            records.push_back({text.substr(first + 1, close - first - 1), {}});
+            bodyStart = close + 1;
+            line = NextLineStart(text, bodyStart);
+        } else {
+            line = NextLineStart(text, first);
+        }
+    }
+    if (!records.empty()) records.back().body = text.substr(bodyStart);
+    return records;
+}
+
+std::string LabelValue(std::string_view body, std::string_view label) {
+    // The rest of the name's own line is no label line.
+    for (std::size_t line = NextLineStart(body, 0); line != std::string_view::npos && line < body.size();
+         line = NextLineStart(body, line)) {
+        const std::size_t start = SkipBlanks(body, line);
+        if (body.compare(start, label.size(), label) != 0) continue;
+        const std::size_t equals = SkipBlanks(body, start + label.size());
+        if (equals < body.size() && body[equals] == '=') return ReadCoreValueAt(body, equals);
+    }
+    return {};
+}
+
 std::string FindCoreValue(std::string_view text, std::string_view name, std::string_view label) {
-    constexpr auto npos = std::string_view::npos;
-    const std::size_t n = text.find(name);
-    const std::size_t k = n == npos ? npos : text.find(label, n);
-    const std::size_t e = k == npos ? npos : text.find('=', k);
-    return ReadCoreValueAt(text, e);
+    for (const CoreRecord& record : ScanLookupRecords(text)) {
+        if (record.name == name) return LabelValue(record.body, label);
+    }
+    return {};
 }
 
 std::optional<int> MaterialCodeFromName(std::string_view name) {

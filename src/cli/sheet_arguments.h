@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,12 +20,21 @@ namespace zelva::cli {
 // FIELD=TEXT, or a material code that is not an integer.
 void ApplyAssignments(const std::vector<std::string>& arguments, DesignSheet& sheet);
 
-// Every text field under its name (UTF-8), MaterialCode as a number, the warnings' names.
+// The warning of zelva-cli, beside the calculation's own, when a result is infinite or not a
+// number: the inputs were meaningless (a text that is no number, a zero that divides).
+inline constexpr std::string_view kResultNotFinite = "ResultNotFinite";
+// True for a number text of the calculation that shows an infinite or not-a-number value.
+bool IsNonFiniteText(std::string_view text);
+bool HasNonFiniteResult(const DesignSheet& sheet);
+
+// Every text field under its name (UTF-8), MaterialCode as a number, the warnings' names
+// (ResultNotFinite last, when a result is not finite).
 nlohmann::json SheetToJson(const DesignSheet& sheet,
                            const std::vector<CalculationWarning>& warnings);
 nlohmann::json WarningsToJson(const std::vector<CalculationWarning>& warnings);
 
-// The inputs and results with the dialog's labels and units, then the warning texts.
+// The inputs and results with the dialog's labels and units, then the warning texts (and that
+// of ResultNotFinite).
 void PrintSheetTable(std::ostream& out, const DesignSheet& sheet, const std::string& coreName,
                      const std::vector<CalculationWarning>& warnings);
 
