@@ -158,7 +158,7 @@ std::string FileMessage(std::string_view pattern, const fs::path& file) {
 }
 
 CatalogueEditResult Result(CatalogueEditStatus status, std::string message, std::string text = {}) {
-    return {status, std::move(message), std::move(text)};
+    return {status, std::move(message), std::move(text), false};
 }
 
 }  // namespace
@@ -255,6 +255,7 @@ CatalogueEditResult EditCatalogueFile(const fs::path& file, const CatalogueChang
         return Result(CatalogueEditStatus::Done, {}, std::move(text));
     }();
 
+    result.opened = true;
     // A file this change created and could not fill is taken away again.
     struct stat st {};
     if (created && result.status != CatalogueEditStatus::Done && ::fstat(locked.fd.get(), &st) == 0 &&

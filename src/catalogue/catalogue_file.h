@@ -88,6 +88,7 @@ struct CatalogueEditResult {
     CatalogueEditStatus status = CatalogueEditStatus::Failed;
     std::string message;  // Windows-1251
     std::string text;     // Done: the catalogue text now on disk
+    bool opened = false;  // the file could be opened for the change (and was locked)
 };
 
 // Changes the text in place; returns an empty text to go on, or the message of a refusal.

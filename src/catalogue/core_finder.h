@@ -68,8 +68,8 @@ struct RankResult {
 // Each design is the sheet of the inputs after choosing the core as the dialog does (its four
 // data as FindCoreValue finds them, the material of its name's suffix, else the inputs'
 // MaterialCode), with that ring count, calculated by CalculateChoke.
-// Without `all`, a design is listed when it raises no warning and all its figures are finite
-// numbers (a core with missing data gives "inf" or "nan"). With `maxRise`, its shown temperature
+// Without `all`, a design is listed when its core's four data all read as positive numbers, it
+// raises no warning and all its figures are finite numbers. With `maxRise`, its shown temperature
 // rise must be at most the bound. Designs are ordered by the request's figure, then by their
 // core's place in the list, then by the ring count.
 RankResult RankCores(std::string_view catalogueText, const RankRequest& request);

@@ -161,6 +161,7 @@ void Edit(const std::string& file, const CatalogueChange& change, bool createWhe
             break;
     }
     // A catalogue that exists but cannot be opened is left alone: writing a new one would lose it.
+    if (!result.opened) throw Failure(kExitFile, "cannot open the catalogue '" + file + "'");
     throw Failure(kExitFile, OneLine(result.message));
 }
 

@@ -96,6 +96,11 @@ TEST(RankCores, ListsOnlyUsableDesignsWithinTheBound) {
         std::size_t expected = 0;
         for (const RankedDesign& d : every.designs) {
             bool usable = d.warnings == 0;
+            // A core whose record lacks a datum (Lost-26 has no Ve) gives no usable design.
+            for (const char* label : {"Ae", "An", "le", "Ve"}) {
+                std::string value = FindCoreValue(kTricky, every.cores[d.core], label);
+                usable = usable && ReadNumber(value) > 0;
+            }
             for (std::size_t f = 0; f < kRankFigures.size(); ++f) {
                 const std::string_view text = every.Figure(d, f);
                 usable = usable && text != "nan" && text != "inf" && text != "-inf";

@@ -116,6 +116,21 @@ TEST(CliCalc, CoreFromTheCatalogueByTheBeginningOfItsName) {
     EXPECT_NE(noCatalogue.err.find("none.txt"), std::string::npos);
 }
 
+TEST(CliCalc, ResultsThatAreNoNumbersAreWarnedOf) {
+    test::TempDir dir;
+    const auto json = Cli({"calc", "--json", "InductanceUh=abc"}, dir);
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto sheet = nlohmann::json::parse(json.out);
+    EXPECT_EQ(sheet.at("warnings").back(), "ResultNotFinite");
+    const auto table = Cli({"calc", "CoreArea=0"}, dir);
+    EXPECT_NE(table.out.find("(inf или nan)"), std::string::npos) << table.out;
+    // A sound design has no such warning.
+    const auto sound = Cli({"calc", "--json"}, dir);
+    for (const auto& warning : nlohmann::json::parse(sound.out).at("warnings")) {
+        EXPECT_NE(warning, "ResultNotFinite");
+    }
+}
+
 TEST(CliCalc, SaveThenLoadGivesTheSameDesign) {
     test::TempDir dir;
     InstallShippedCatalogue(dir);
