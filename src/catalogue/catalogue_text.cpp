@@ -128,25 +128,37 @@ std::size_t SkipBlanks(std::string_view text, std::size_t i) {
     return i;
 }
 
+// True when only blanks stand between the position and the start of its line.
+bool BeginsALine(std::string_view text, std::size_t pos) {
+    while (pos > 0 && IsBlank(text[pos - 1])) --pos;
+    return pos == 0 || text[pos - 1] == '\n' || text[pos - 1] == '\r';
+}
+
+// The first "[" at or after `from` that begins a line, or npos.
+std::size_t NextRecordOpen(std::string_view text, std::size_t from) {
+    for (std::size_t open = text.find('[', from); open != std::string_view::npos;
+         open = text.find('[', open + 1)) {
+        if (BeginsALine(text, open)) return open;
+    }
+    return std::string_view::npos;
+}
+
+// The body of the record whose name ends at `close`, up to the next record's "[" at `next`.
+std::string_view BodyOf(std::string_view text, std::size_t close, std::size_t next) {
+    return next == std::string_view::npos ? text.substr(close + 1) : text.substr(close + 1, next - close - 1);
+}
+
 }  // namespace
 
 std::vector<CoreRecord> ScanLookupRecords(std::string_view text) {
     std::vector<CoreRecord> records;
-    std::size_t bodyStart = std::string_view::npos;  // of the record being read
-    for (std::size_t line = 0; line != std::string_view::npos && line < text.size();) {
-        const std::size_t first = SkipBlanks(text, line);
-        if (first < text.size() && text[first] == '[') {
-            if (!records.empty()) records.back().body = text.substr(bodyStart, line - bodyStart);
-            const std::size_t close = text.find(']', first + 1);
-            if (close == std::string_view::npos) return records;
-            records.push_back({text.substr(first + 1, close - first - 1), {}});
-            bodyStart = close + 1;
-            line = NextLineStart(text, bodyStart);
-        } else {
-            line = NextLineStart(text, first);
-        }
+    for (std::size_t open = NextRecordOpen(text, 0); open != std::string_view::npos;) {
+        const std::size_t close = text.find(']', open + 1);
+        if (close == std::string_view::npos) break;
+        const std::size_t next = NextRecordOpen(text, close + 1);
+        records.push_back({text.substr(open + 1, close - open - 1), BodyOf(text, close, next)});
+        open = next;
     }
-    if (!records.empty()) records.back().body = text.substr(bodyStart);
     return records;
 }
 
@@ -163,8 +175,14 @@ std::string LabelValue(std::string_view body, std::string_view label) {
 }
 
 std::string FindCoreValue(std::string_view text, std::string_view name, std::string_view label) {
-    for (const CoreRecord& record : ScanLookupRecords(text)) {
-        if (record.name == name) return LabelValue(record.body, label);
+    for (std::size_t open = NextRecordOpen(text, 0); open != std::string_view::npos;) {
+        const std::size_t close = text.find(']', open + 1);
+        if (close == std::string_view::npos) break;
+        const std::size_t next = NextRecordOpen(text, close + 1);
+        if (text.substr(open + 1, close - open - 1) == name) {
+            return LabelValue(BodyOf(text, close, next), label);
+        }
+        open = next;
     }
     return {};
 }
