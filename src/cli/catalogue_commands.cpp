@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calc/cp1251.h"
