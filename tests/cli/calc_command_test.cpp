@@ -124,9 +124,12 @@ TEST(CliCalc, ResultsThatAreNoNumbersAreWarnedOf) {
     EXPECT_EQ(sheet.at("warnings").back(), "ResultNotFinite");
     const auto table = Cli({"calc", "CoreArea=0"}, dir);
     EXPECT_NE(table.out.find("(inf или nan)"), std::string::npos) << table.out;
-    // A sound design has no such warning.
-    const auto sound = Cli({"calc", "--json"}, dir);
-    for (const auto& warning : nlohmann::json::parse(sound.out).at("warnings")) {
+    // Without a core every result is not a number; a sound design has no such warning.
+    EXPECT_EQ(nlohmann::json::parse(Cli({"calc", "--json"}, dir).out).at("warnings"),
+              nlohmann::json::array({"ResultNotFinite"}));
+    InstallShippedCatalogue(dir);
+    const nlohmann::json sound = nlohmann::json::parse(Cli({"calc", "--core", "T106-26", "--json"}, dir).out);
+    for (const auto& warning : sound.at("warnings")) {
         EXPECT_NE(warning, "ResultNotFinite");
     }
 }
