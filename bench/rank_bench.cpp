@@ -1,5 +1,6 @@
 // The core finder over the catalogue at its largest (999,999 bytes, about 14,500 cores) with
-// ring counts 1 to 5: about 72,000 designs, each calculated in full; and the memory it takes.
+// ring counts 1 to 5: about 72,000 designs, each calculated in full, under either material model;
+// and the memory it takes.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -20,8 +21,10 @@ const std::string& Catalogue() {
     return text;
 }
 
-zelva::RankRequest Request(bool all, unsigned threads = 0) {
+zelva::RankRequest Request(bool all, unsigned threads = 0,
+                           zelva::MaterialModel model = zelva::MaterialModel::Specified) {
     zelva::RankRequest request;
+    request.model = model;
     request.threads = threads;
     request.inputs.InductanceUh = "47";
     request.inputs.OutputCurrent = "5";
@@ -29,9 +32,8 @@ zelva::RankRequest Request(bool all, unsigned threads = 0) {
     return request;
 }
 
-void BM_RankCores(benchmark::State& state) {
-    const zelva::RankRequest request =
-        Request(state.range(0) != 0, static_cast<unsigned>(state.range(1)));
+// Times the ranking and counts the designs it lists.
+void TimeRanking(benchmark::State& state, const zelva::RankRequest& request) {
     std::size_t listed = 0;
     for (auto _ : state) {
         const zelva::RankResult result = zelva::RankCores(Catalogue(), request);
@@ -39,12 +41,27 @@ void BM_RankCores(benchmark::State& state) {
         benchmark::DoNotOptimize(result);
     }
     state.counters["listed"] = static_cast<double>(listed);
+}
+
+void BM_RankCores(benchmark::State& state) {
+    TimeRanking(state, Request(state.range(0) != 0, static_cast<unsigned>(state.range(1))));
     state.counters["designs"] = static_cast<double>(zelva::RankCores(Catalogue(), Request(true)).designs.size());
 }
 // threads:0 is one thread per processor. The CPU column is the whole process's time.
 BENCHMARK(BM_RankCores)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"all", "threads"})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// rank --model maker.
+void BM_RankCoresMaker(benchmark::State& state) {
+    TimeRanking(state, Request(false, static_cast<unsigned>(state.range(0)), zelva::MaterialModel::Maker));
+}
+BENCHMARK(BM_RankCoresMaker)
+    ->ArgsProduct({{0, 1}})
+    ->ArgNames({"threads"})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

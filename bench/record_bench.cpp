@@ -2,13 +2,17 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "calc/design_sheet.h"
 #include "files/calculation_file.h"
 #include "files/calculation_record.h"
+#include "files/safe_file.h"
 
 namespace {
 
@@ -66,15 +70,18 @@ private:
     std::filesystem::path path_;
 };
 
-// Each save creates, syncs and renames a temporary file, then syncs the folder.
+// Each save creates, syncs and renames a temporary file, then syncs the folder. Argument 1:
+// with named temporary files, as on file systems without unnamed ones.
 void SaveCalculationFile(benchmark::State& state) {
     const BenchFolder folder;
     const DesignSheet sheet;
+    UseNamedTemporaryFiles(state.range(0) != 0);
     for (auto _ : state) {
         if (!WriteCalculationFile(folder.file(), sheet, kCore).ok()) state.SkipWithError("write failed");
     }
+    UseNamedTemporaryFiles(false);
 }
-BENCHMARK(SaveCalculationFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveCalculationFile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void LoadCalculationFile(benchmark::State& state) {
     const BenchFolder folder;
@@ -86,6 +93,30 @@ void LoadCalculationFile(benchmark::State& state) {
     }
 }
 BENCHMARK(LoadCalculationFile)->Unit(benchmark::kMicrosecond);
+
+// A file of a few kilobytes on disk whose first text announces 1 GiB, held as a hole: the load
+// must fail at once, without taking the memory. PeakRssMiB is the process's peak so far.
+void LoadSparseCalculationFile(benchmark::State& state) {
+    const BenchFolder folder;
+    {
+        std::ofstream out(folder.file(), std::ios::binary);
+        out.write("\x01\x00\x00\x00\xFF\xFF\xFF\x00\x00\x00\x40", 11);
+    }
+    std::error_code ec;
+    std::filesystem::resize_file(folder.file(), 11 + (std::uintmax_t{1} << 30), ec);
+    if (ec) state.SkipWithError("cannot make the sparse file");
+    for (auto _ : state) {
+        DesignSheet sheet;
+        std::string core;
+        if (ReadCalculationFile(folder.file(), sheet, core).error != RecordReadError::EndOfFile) {
+            state.SkipWithError("not read as a cut file");
+        }
+    }
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["PeakRssMiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(LoadSparseCalculationFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

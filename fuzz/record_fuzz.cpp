@@ -18,6 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemorySource source(bytes);
     const RecordReadError error = ReadCalculationRecord(source, sheet, core);
     if (RecordReadMessage(error).empty() != (error == RecordReadError::None)) std::abort();
+    // No text longer than a real design needs is ever taken in.
+    if (core.size() > kRecordTextLimit) std::abort();
+    for (const SheetField& field : SheetFields()) {
+        if ((sheet.*field.member).size() > kRecordTextLimit) std::abort();
+    }
 
     // Whatever the reader stored, complete record or not, the writer must give back.
     const std::string written = WriteCalculationRecord(sheet, core);

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
   locales fonts-dejavu-core fonts-liberation2
+  dpkg-dev file help2man lintian desktop-file-utils appstream
 )
 
 missing=()

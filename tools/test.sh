@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Zelvane and runs every test: a short fuzzing run of each libFuzzer target (clang, ASan,
 # UBSan), the whole suite built as released with warnings as errors, and the whole suite once
-# more built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# more built with AddressSanitizer and UndefinedBehaviorSanitizer; last, the Debian package is
+# built afresh and checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -43,3 +44,7 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 600
+
+echo "== package"
+deb=$(tools/package.sh)
+tests/package/check_package.sh "$deb"

@@ -46,17 +46,9 @@ Wait WaitFor(Attempt attempt, Clock::time_point deadline) {
     }
 }
 
-// A lock of the open file itself that only changes of the catalogue and its readers take. It is
-// kept apart from the whole-file lock (flock) that every reader and writer of a file takes
-// briefly for exclusive use, so that a change may rewrite the file it holds.
-bool LockForChange(int fd, bool write) {
-    struct flock lock {};
-    lock.l_type = write ? F_WRLCK : F_RDLCK;
-    lock.l_whence = SEEK_SET;  // l_start 0, l_len 0: the whole file, however long it grows
-    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
-bool LockForUse(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+// The lock of the open file that every reader and every change of the catalogue takes, and
+// that another program holding the file for its exclusive use holds as well.
+bool LockFile(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
 // True while the path still names the open file: a change that waited for another one may find
 // the file replaced by the other's new text.
@@ -73,8 +65,7 @@ struct LockedFile {
     UniqueFd fd;
 };
 
-// Opens the regular file and takes the change lock (shared for reading, exclusive for a
-// change), waiting for a change of another process to end.
+// Opens the regular file and locks it, waiting for a change of another process to end.
 LockedFile OpenLocked(const fs::path& file, bool write, Clock::time_point deadline) {
     for (;;) {
         const int flags = (write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -92,7 +83,7 @@ LockedFile OpenLocked(const fs::path& file, bool write, Clock::time_point deadli
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (write && (st.st_mode & 0222) == 0)) {
             return locked;
         }
-        if (WaitFor([&] { return LockForChange(fd, write); }, deadline) == Wait::TimedOut) {
+        if (WaitFor([&] { return LockFile(fd); }, deadline) == Wait::TimedOut) {
             locked.state = Opened::Busy;
             return locked;
         }
@@ -179,11 +170,9 @@ std::string CutRecordMessage(std::string_view cutName) {
 CatalogueLoad LoadCatalogueFile(const fs::path& file, CatalogueAccess access) {
     if (access == CatalogueAccess::ReadWrite && !MayBeRewritten(file)) return {};
     const Clock::time_point deadline = Clock::now() + kCatalogueLockWait;
+    // A file that another program holds for longer than a change takes counts as missing.
     const LockedFile locked = OpenLocked(file, false, deadline);
     if (locked.state != Opened::Ok) return {};
-    // A file that another program holds for its exclusive use counts as missing, once it has
-    // held it for longer than a change takes.
-    if (WaitFor([&] { return LockForUse(locked.fd.get()); }, deadline) == Wait::TimedOut) return {};
     std::optional<std::string> bytes = ReadFrom(locked.fd.get(), kCatalogueSizeLimit);
     if (!bytes) return {};
     return FromBytes(std::move(*bytes));
@@ -250,7 +239,7 @@ CatalogueEditResult EditCatalogueFile(const fs::path& file, const CatalogueChang
             return Result(CatalogueEditStatus::Refused, std::string(kCatalogueWouldBeTooLargeMessage));
         }
         if (text != old || created) {
-            const WriteResult written = WriteFileSafely(file, text);
+            const WriteResult written = WriteLockedFileSafely(file, locked.fd.get(), text);
             if (!written.ok()) return Result(CatalogueEditStatus::Failed, written.message);
         }
         return Result(CatalogueEditStatus::Done, {}, std::move(text));

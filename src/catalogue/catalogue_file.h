@@ -80,7 +80,7 @@ WriteResult WriteCatalogueFile(const std::filesystem::path& file, std::string_vi
 enum class CatalogueEditStatus {
     Done,     // changed on disk, or nothing needed changing
     Refused,  // the text on disk does not allow it, or the change refused: `message`
-    Busy,     // another process held the file longer than the wait: kCatalogueBusyMessage
+    Busy,     // another process held the file locked longer than the wait: kCatalogueBusyMessage
     Failed,   // the file could not be opened or written: the file layer's `message`
 };
 
@@ -101,9 +101,11 @@ struct CatalogueEditOptions {
     std::function<void()> betweenReadAndWrite;
 };
 
-// One change of the catalogue file: the file is locked (waiting up to `wait` for another change
-// to finish), its text read from the disk, checked (whole, no zero byte, no record cut before its
-// "]"), changed, checked against the size limit and written back safely before the lock goes.
+// One change of the catalogue file: the file itself is locked (flock, waiting up to `wait` for
+// another change or reader to finish; the path is opened again when a change that went first
+// replaced the file), its text read from the disk, checked (whole, no zero byte, no record cut
+// before its "]"), changed, checked against the size limit and written back safely
+// (WriteLockedFileSafely) before the lock goes.
 // The change never works on an older copy of the text, so racing changes all keep their effect.
 CatalogueEditResult EditCatalogueFile(const std::filesystem::path& file,
                                       const CatalogueChange& change,

@@ -74,7 +74,8 @@ std::uint8_t WarningBits(const std::vector<CalculationWarning>& warnings) {
 struct CoreData {
     std::string ae, an, le, ve;
     std::optional<int> material;
-    double volume = 0;  // Ve as the calculation reads it
+    double volume = 0;       // Ve as the calculation reads it
+    std::string_view name;   // for the published AL of the maker's model
     // All four data read as positive numbers: a core whose record lacks one (its value is then
     // empty, read as 0) gives figures that look sound and mean nothing.
     bool complete = false;
@@ -82,7 +83,8 @@ struct CoreData {
 
 CoreData MakeCoreData(std::array<std::string, 4> values, std::string_view core) {
     auto& [ae, an, le, ve] = values;
-    CoreData data{std::move(ae), std::move(an), std::move(le), std::move(ve), MaterialCodeFromName(core)};
+    CoreData data{std::move(ae), std::move(an), std::move(le), std::move(ve), MaterialCodeFromName(core),
+                  0, core};
     std::string volume = data.ve;
     data.volume = ReadNumber(volume);
     data.complete = true;
@@ -92,14 +94,17 @@ CoreData MakeCoreData(std::array<std::string, 4> values, std::string_view core) 
     return data;
 }
 
-std::vector<CalculationWarning> Calculate(const CoreData& data, int inputMaterial, int rings,
+std::vector<CalculationWarning> Calculate(const CoreData& data, const RankRequest& request, int rings,
                                           DesignSheet& sheet) {
     sheet.CoreArea = data.ae;
     sheet.WindowArea = data.an;
     sheet.PathLength = data.le;
     sheet.CoreVolume = data.ve;
-    sheet.MaterialCode = data.material.value_or(inputMaterial);
+    sheet.MaterialCode = data.material.value_or(request.inputs.MaterialCode);
     sheet.RingCount = std::to_string(rings);
+    if (request.model == MaterialModel::Maker) {
+        return CalculateChokeMaker(sheet, data.name, request.maker).warnings;
+    }
     return CalculateChoke(sheet);
 }
 
@@ -144,7 +149,7 @@ void RankCoreRange(const std::vector<CoreData>& cores, std::size_t begin, std::s
             if (!request.all && !data.complete) continue;
             for (int rings = request.fewestRings; rings <= request.mostRings; ++rings) {
                 const std::uint8_t warnings =
-                    WarningBits(Calculate(data, request.inputs.MaterialCode, rings, sheet));
+                    WarningBits(Calculate(data, request, rings, sheet));
                 const double key = OrderKey(sheet, data.volume, rings, request.order);
                 if (!Listed(sheet, warnings, key, request)) continue;
                 part.designs.push_back({key, core, part.figureTexts.size(), rings, warnings, partIndex});

@@ -14,6 +14,7 @@
 
 #include "calc/choke.h"
 #include "calc/design_sheet.h"
+#include "calc/maker_model.h"
 
 namespace zelva {
 
@@ -30,6 +31,9 @@ struct RankRequest {
     int mostRings = 5;
     std::optional<double> maxRise;  // degrees, compared with the shown (rounded) figure
     RankOrder order = RankOrder::Volume;
+    // The material model each design is calculated under, and its options.
+    MaterialModel model = MaterialModel::Specified;
+    MakerOptions maker;
     // Every design with its warnings, not only the usable ones.
     bool all = false;
     std::size_t top = 0;  // at most this many designs; 0 for no limit
@@ -67,7 +71,8 @@ struct RankResult {
 
 // Each design is the sheet of the inputs after choosing the core as the dialog does (its four
 // data as FindCoreValue finds them, the material of its name's suffix, else the inputs'
-// MaterialCode), with that ring count, calculated by CalculateChoke.
+// MaterialCode), with that ring count, calculated by CalculateChoke, or by CalculateChokeMaker
+// with the core's name when the request asks for the maker's model.
 // Without `all`, a design is listed when its core's four data all read as positive numbers, it
 // raises no warning and all its figures are finite numbers. With `maxRise`, its shown temperature
 // rise must be at most the bound. Designs are ordered by the request's figure, then by their

@@ -15,6 +15,8 @@
 #include "catalogue/core_selection.h"
 #include "cli/catalogue_access.h"
 #include "cli/commands.h"
+#include "cli/model_options.h"
+#include "cli/model_output.h"
 #include "cli/sheet_arguments.h"
 #include "files/calculation_file.h"
 
@@ -28,6 +30,7 @@ struct CalcOptions {
     std::optional<std::string> load;
     std::optional<std::string> save;
     bool json = false;
+    ModelOptions model;
 };
 
 // The first core in list order whose name begins with `prefix` (letter case ignored), as the
@@ -41,6 +44,16 @@ std::string SelectCore(const std::string& catalogueFile, const std::string& pref
     const std::string& name = names[static_cast<std::size_t>(index)];
     ApplyCoreToSheet(text, name, sheet);
     return name;
+}
+
+void Save(const CalcOptions& options, const DesignSheet& sheet, const std::string& coreName) {
+    if (!options.save) return;
+    const WriteResult written = WriteCalculationFile(*options.save, sheet, coreName);
+    if (!written.ok()) {
+        throw Failure(kExitFile, written.message.empty()
+                                     ? "cannot write '" + *options.save + "'"
+                                     : Cp1251ToUtf8(written.message));
+    }
 }
 
 void RunCalc(const CalcOptions& options) {
@@ -58,17 +71,35 @@ void RunCalc(const CalcOptions& options) {
     std::string coreName;
     if (!pendingCore.empty()) coreName = SelectCore(options.catalogue, pendingCore, sheet);
     ApplyAssignments(options.assignments, sheet);
-    const std::vector<CalculationWarning> warnings = CalculateChoke(sheet);
-    if (options.save) {
-        const WriteResult written = WriteCalculationFile(*options.save, sheet, coreName);
-        if (!written.ok()) {
-            throw Failure(kExitFile, written.message.empty()
-                                         ? "cannot write '" + *options.save + "'"
-                                         : Cp1251ToUtf8(written.message));
+    const MakerOptions maker = options.model.Maker();
+    if (options.model.Both()) {
+        // Both models read the same texts and rewrite the inputs alike.
+        const ModelRun specified = RunModel(MaterialModel::Specified, sheet, coreName, maker);
+        const ModelRun makers = RunModel(MaterialModel::Maker, sheet, coreName, maker);
+        Save(options, specified.sheet, coreName);
+        if (options.json) {
+            std::cout << ComparisonToJson(specified, makers, maker).dump(2) << '\n';
+        } else {
+            PrintComparison(std::cout, specified, makers, coreName, maker);
         }
+        return;
     }
+    if (options.model.Single() == MaterialModel::Maker) {
+        const ModelRun run = RunModel(MaterialModel::Maker, sheet, coreName, maker);
+        Save(options, run.sheet, coreName);
+        if (options.json) {
+            std::cout << RunToJson(run, maker).dump(2) << '\n';
+        } else {
+            PrintSheetTable(std::cout, run.sheet, coreName, run.warnings, MakerRows(run, maker));
+        }
+        return;
+    }
+    const std::vector<CalculationWarning> warnings = CalculateChoke(sheet);
+    Save(options, sheet, coreName);
     if (options.json) {
-        std::cout << SheetToJson(sheet, warnings).dump(2) << '\n';
+        nlohmann::json object = SheetToJson(sheet, warnings);
+        if (options.model.model) object["model"] = "specified";  // asked for by name
+        std::cout << object.dump(2) << '\n';
     } else {
         PrintSheetTable(std::cout, sheet, coreName, warnings);
     }
@@ -89,6 +120,7 @@ void AddCalcCommand(CLI::App& app) {
     calc->add_option("--load", options->load, "Read a calculation file first");
     calc->add_option("--save", options->save, "Write the calculation file afterwards");
     calc->add_flag("--json", options->json, "Print one JSON object");
+    AddModelOptions(*calc, options->model);
     calc->callback([options] { RunCalc(*options); });
 }
 

@@ -20,6 +20,7 @@
 #include "catalogue/core_finder.h"
 #include "cli/catalogue_access.h"
 #include "cli/commands.h"
+#include "cli/model_options.h"
 #include "cli/sheet_arguments.h"
 
 namespace zelva::cli {
@@ -34,6 +35,7 @@ struct RankOptions {
     std::optional<long long> top;
     bool all = false;
     bool json = false;
+    ModelOptions model;
 };
 
 constexpr int kMostRings = 5;  // the dialog's limit for the ring count
@@ -54,17 +56,6 @@ void ParseRings(const std::string& text, RankRequest& request) {
         request.fewestRings > request.mostRings) {
         throw Failure(kExitUsage, "--rings must be N or A-B with 1 <= A <= B <= 5: '" + text + "'");
     }
-}
-
-// A number with a point or a comma, nothing else.
-double ParseBound(std::string text) {
-    std::replace(text.begin(), text.end(), ',', '.');
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value)) {
-        throw Failure(kExitUsage, "--max-rise is not a number of degrees: '" + text + "'");
-    }
-    return value;
 }
 
 // The fields that each design sets itself may not be given.
@@ -89,11 +80,18 @@ RankRequest MakeRequest(const RankOptions& options) {
     RefuseDesignFields(options.assignments);
     ApplyAssignments(options.assignments, request.inputs);
     ParseRings(options.rings, request);
-    if (options.maxRise) request.maxRise = ParseBound(*options.maxRise);
+    if (options.maxRise) request.maxRise = ParseOptionNumber(*options.maxRise, "--max-rise", "a number of degrees");
     request.order = options.sort == "loss"   ? RankOrder::Loss
                     : options.sort == "rise" ? RankOrder::Rise
                                              : RankOrder::Volume;
     request.all = options.all;
+    if (options.model.Both()) {
+        throw Failure(kExitUsage,
+                      "rank calculates under one model: --model specified or --model maker "
+                      "(calc --model both compares the two on one design)");
+    }
+    request.model = options.model.Single();
+    request.maker = options.model.Maker();
     if (options.top) {
         if (*options.top < 1) {
             throw Failure(kExitUsage, "--top must be at least 1: '" + std::to_string(*options.top) + "'");
@@ -101,12 +99,6 @@ RankRequest MakeRequest(const RankOptions& options) {
         request.top = static_cast<std::size_t>(*options.top);
     }
     return request;
-}
-
-std::size_t DisplayWidth(std::string_view utf8) {
-    std::size_t width = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++width) NextUtf8CodePoint(utf8, i);
-    return width;
 }
 
 // The warnings' names of a design, ResultNotFinite last when one of its figures is not finite.
@@ -167,12 +159,13 @@ void PrintTable(const RankResult& result, bool all) {
 }
 
 // The objects keep the order of the table's columns.
-void PrintJson(const RankResult& result) {
+void PrintJson(const RankResult& result, const ModelOptions& model) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const RankedDesign& design : result.designs) {
         nlohmann::ordered_json object = nlohmann::ordered_json::object();
         object["Core"] = Cp1251ToUtf8(result.cores[design.core]);
         object["RingCount"] = std::to_string(design.rings);
+        if (model.model) object["model"] = *model.model;  // asked for by name
         for (std::size_t f = 0; f < kRankFigures.size(); ++f) {
             object[std::string(kRankFigures[f])] = Cp1251ToUtf8(result.Figure(design, f));
         }
@@ -191,7 +184,7 @@ void RunRank(const RankOptions& options) {
                   << "' qualifies\n";
     }
     if (options.json) {
-        PrintJson(result);
+        PrintJson(result, options.model);
     } else {
         PrintTable(result, options.all);
     }
@@ -215,6 +208,7 @@ void AddRankCommand(CLI::App& app) {
     rank->add_option("--top", options->top, "Show only the first N designs");
     rank->add_flag("--all", options->all, "Every design with its warnings, not only the usable ones");
     rank->add_flag("--json", options->json, "Print a JSON list of objects");
+    AddModelOptions(*rank, options->model);
     rank->callback([options] { RunRank(*options); });
 }
 

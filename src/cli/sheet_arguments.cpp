@@ -9,13 +9,26 @@
 #include "cli/commands.h"
 
 namespace zelva::cli {
-namespace {
 
 std::size_t DisplayWidth(std::string_view utf8) {
     std::size_t width = 0;
     for (std::size_t i = 0; i < utf8.size(); ++width) NextUtf8CodePoint(utf8, i);
     return width;
 }
+
+namespace {
+
+void PrintGroup(std::ostream& out, const DesignSheet& sheet, SheetFieldGroup group,
+                bool skipEmpty) {
+    for (const SheetField& field : SheetFields()) {
+        if (field.group != group || field.label.empty()) continue;
+        if (skipEmpty && (sheet.*field.member).empty()) continue;
+        PrintRow(out, field.label, field.group == SheetFieldGroup::Result ? ShownResult(sheet, field)
+                                                                         : sheet.*field.member);
+    }
+}
+
+}  // namespace
 
 void PrintRow(std::ostream& out, std::string_view label, std::string_view value) {
     const std::string text = Cp1251ToUtf8(label);
@@ -25,20 +38,13 @@ void PrintRow(std::ostream& out, std::string_view label, std::string_view value)
         << Cp1251ToUtf8(value) << '\n';
 }
 
-void PrintGroup(std::ostream& out, const DesignSheet& sheet, SheetFieldGroup group,
-                bool skipEmpty) {
-    for (const SheetField& field : SheetFields()) {
-        if (field.group != group || field.label.empty()) continue;
-        if (skipEmpty && (sheet.*field.member).empty()) continue;
-        std::string value = sheet.*field.member;
-        if (field.name == "ResultInductance") value += " " + sheet.ResultInductanceUnit;
-        if (field.name == "WireResistance") value += " " + sheet.WireResistanceUnit;
-        if (field.name == "PeakInduction") value += " " + sheet.InductionLimitText;
-        PrintRow(out, field.label, value);
-    }
+std::string ShownResult(const DesignSheet& sheet, const SheetField& field) {
+    std::string value = sheet.*field.member;
+    if (field.name == "ResultInductance") value += " " + sheet.ResultInductanceUnit;
+    if (field.name == "WireResistance") value += " " + sheet.WireResistanceUnit;
+    if (field.name == "PeakInduction") value += " " + sheet.InductionLimitText;
+    return value;
 }
-
-}  // namespace
 
 void ApplyAssignments(const std::vector<std::string>& arguments, DesignSheet& sheet) {
     for (const std::string& argument : arguments) {
@@ -92,8 +98,7 @@ nlohmann::json SheetToJson(const DesignSheet& sheet,
     return object;
 }
 
-void PrintSheetTable(std::ostream& out, const DesignSheet& sheet, const std::string& coreName,
-                     const std::vector<CalculationWarning>& warnings) {
+void PrintSheetInputs(std::ostream& out, const DesignSheet& sheet, const std::string& coreName) {
     out << Cp1251ToUtf8("Исходные данные"_w1251) << '\n';
     PrintGroup(out, sheet, SheetFieldGroup::Input, false);
     out << Cp1251ToUtf8("Магнитопровод"_w1251) << '\n';
@@ -103,8 +108,15 @@ void PrintSheetTable(std::ostream& out, const DesignSheet& sheet, const std::str
              material ? std::string(material->ListEntry) : std::to_string(sheet.MaterialCode));
     PrintGroup(out, sheet, SheetFieldGroup::Dimension, true);
     PrintGroup(out, sheet, SheetFieldGroup::CoreData, false);
+}
+
+void PrintSheetTable(std::ostream& out, const DesignSheet& sheet, const std::string& coreName,
+                     const std::vector<CalculationWarning>& warnings,
+                     const std::vector<TableRow>& moreRows) {
+    PrintSheetInputs(out, sheet, coreName);
     out << Cp1251ToUtf8("Результаты расчета"_w1251) << '\n';
     PrintGroup(out, sheet, SheetFieldGroup::Result, false);
+    for (const TableRow& row : moreRows) PrintRow(out, row.label, row.value);
     for (CalculationWarning w : warnings) {
         out << '\n' << Cp1251ToUtf8("Внимание! "_w1251) << Cp1251ToUtf8(WarningText(w)) << '\n';
     }

@@ -3,6 +3,7 @@
 // FIELD=TEXT arguments and the sheet as JSON or as a readable table, shared by the commands
 // that calculate.
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -33,10 +34,29 @@ nlohmann::json SheetToJson(const DesignSheet& sheet,
                            const std::vector<CalculationWarning>& warnings);
 nlohmann::json WarningsToJson(const std::vector<CalculationWarning>& warnings);
 
-// The inputs and results with the dialog's labels and units, then the warning texts (and that
-// of ResultNotFinite).
+// A label (Windows-1251) and its value, printed as one row of the table.
+struct TableRow {
+    std::string label;
+    std::string value;
+};
+
+// The inputs and results with the dialog's labels and units, any further rows after the
+// results, then the warning texts (and that of ResultNotFinite).
 void PrintSheetTable(std::ostream& out, const DesignSheet& sheet, const std::string& coreName,
-                     const std::vector<CalculationWarning>& warnings);
+                     const std::vector<CalculationWarning>& warnings,
+                     const std::vector<TableRow>& moreRows = {});
+
+// The inputs and the core of the sheet, as the first two groups of PrintSheetTable.
+void PrintSheetInputs(std::ostream& out, const DesignSheet& sheet, const std::string& coreName);
+
+// The text of a result as the table shows it: with its unit, or with the induction limit.
+std::string ShownResult(const DesignSheet& sheet, const SheetField& field);
+
+// Columns a UTF-8 text takes on a terminal: one per code point.
+std::size_t DisplayWidth(std::string_view utf8);
+
+// Label and value in the table's columns (both Windows-1251).
+void PrintRow(std::ostream& out, std::string_view label, std::string_view value);
 
 // The list of field names, for --help; without the ring count and the core data when the
 // command sets those itself.

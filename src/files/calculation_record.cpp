@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <new>
 
 #include "calc/cp1251.h"
 
@@ -68,9 +69,10 @@ RecordReadError ReadText(ByteSource& in, std::string& text) {
         return error;
     }
     // Counts go up to 2^32 - 2 code units, so this product cannot overflow. A count that the
-    // rest of the file cannot hold fails here, before any memory is taken for it.
+    // rest of the file cannot hold fails here, before any memory is taken for it; so does one
+    // that no real design comes near, which a sparse file can hold without taking the room.
     const std::uint64_t size = length.count * static_cast<std::uint64_t>(length.charSize);
-    if (size > in.Remaining()) return RecordReadError::EndOfFile;
+    if (size > kRecordTextLimit || size > in.Remaining()) return RecordReadError::EndOfFile;
     std::string bytes(static_cast<std::size_t>(size), '\0');
     if (!in.Read(bytes.data(), bytes.size())) return RecordReadError::EndOfFile;
     if (length.charSize == 2) {
@@ -171,7 +173,9 @@ std::string WriteCalculationRecord(const DesignSheet& sheet, std::string_view co
     return out;
 }
 
-RecordReadError ReadCalculationRecord(ByteSource& in, DesignSheet& sheet, std::string& coreName) {
+namespace {
+
+RecordReadError ReadRecordItems(ByteSource& in, DesignSheet& sheet, std::string& coreName) {
     std::uint32_t code = 0;
     if (!GetLittleEndian(in, code)) return RecordReadError::EndOfFile;
     sheet.MaterialCode = static_cast<std::int32_t>(code);
@@ -183,6 +187,17 @@ RecordReadError ReadCalculationRecord(ByteSource& in, DesignSheet& sheet, std::s
         (member != nullptr ? sheet.*member : coreName) = std::move(text);
     }
     return RecordReadError::None;
+}
+
+}  // namespace
+
+RecordReadError ReadCalculationRecord(ByteSource& in, DesignSheet& sheet, std::string& coreName) {
+    try {
+        return ReadRecordItems(in, sheet, coreName);
+    } catch (const std::bad_alloc&) {
+        // The texts are small, but a reader must never end the program.
+        return RecordReadError::Unknown;
+    }
 }
 
 }  // namespace zelva

@@ -34,6 +34,9 @@ private:
 
 enum class RecordReadError { None, EndOfFile, Unknown };
 
+// A text of a record is a few bytes long; one longer than this counts as the end of a cut file.
+inline constexpr std::uint64_t kRecordTextLimit = 1024 * 1024;
+
 // "An attempt was made to access an unnamed file past its end." and
 // "An unknown error occurred while accessing an unnamed file."; empty for None.
 std::string_view RecordReadMessage(RecordReadError error);
@@ -53,7 +56,8 @@ std::string WriteCalculationRecord(const DesignSheet& sheet, std::string_view co
 
 // Reads the eleven items in order; each goes into its field as soon as it has been read whole
 // (the core name into `coreName`). At the first item that cannot be read whole it stops and
-// returns the error; that item and the later ones keep their previous values.
+// returns the error; that item and the later ones keep their previous values. A text longer
+// than kRecordTextLimit bytes is not read and gives EndOfFile.
 RecordReadError ReadCalculationRecord(ByteSource& in, DesignSheet& sheet, std::string& coreName);
 
 }  // namespace zelva

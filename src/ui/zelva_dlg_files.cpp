@@ -57,7 +57,8 @@ void CZelvaDlg::OnSave() {
     const std::optional<std::filesystem::path> file = window_.AskSaveFileName(request);
     if (!file) return;
     const WriteResult written = WriteCalculationFile(*file, Sheet, CoreName);
-    if (written.status == WriteStatus::WriteFailed) window_.ShowError(written.message);
+    // The Save dialog has closed: a file that was not written must not pass for saved.
+    if (!written.ok()) window_.ShowError(written.message);
 }
 
 void CZelvaDlg::OnLoad() {

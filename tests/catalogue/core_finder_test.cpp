@@ -76,6 +76,40 @@ TEST(RankCores, EveryDesignShowsWhatTheDialogShowsForThatCore) {
     EXPECT_EQ(DialogSheet(kTricky, "Lost-26", 1, request.inputs, w).CoreVolume, "");
 }
 
+// Under the maker's model each design is CalculateChokeMaker of the dialog's sheet with the core's
+// name, so a core of the maker's table is calculated with its published AL.
+TEST(RankCores, MakersModelCalculatesEachCoreUnderItsName) {
+    const std::string text = kTricky + "[T106-26]\r\nAe = 69.04\r\nAn = 164.67\r\nle = 65.0\r\nVe = 4.490\r\n\r\n"
+                                       "[t130-52]\r\nAe = 73.32\r\nAn = 308.22\r\nle = 83.0\r\nVe = 6.084\r\n\r\n";
+    RankRequest request = AllDesigns();
+    request.model = MaterialModel::Maker;
+    request.maker.coreTemperature = 70;
+    const RankResult result = RankCores(text, request);
+    ASSERT_EQ(result.designs.size(), result.cores.size() * 5);
+    int published = 0;
+    for (const RankedDesign& d : result.designs) {
+        const std::string& core = result.cores[d.core];
+        DesignSheet sheet = request.inputs;
+        ApplyCoreToSheet(text, core, sheet);
+        sheet.RingCount = std::to_string(d.rings);
+        DesignSheet geometry = sheet;
+        const MakerResult expected = CalculateChokeMaker(sheet, core, request.maker);
+        for (std::size_t f = 0; f < kRankFigures.size(); ++f) {
+            EXPECT_EQ(result.Figure(d, f), sheet.*FindSheetField(kRankFigures[f])->member)
+                << core << " x" << d.rings << " " << kRankFigures[f];
+        }
+        EXPECT_EQ(result.Warnings(d), expected.warnings) << core;
+        if (expected.figures.alSource == AlSource::Published) {
+            ++published;
+            CalculateChokeMaker(geometry, "", request.maker);
+            EXPECT_NE(geometry, sheet) << core;
+        }
+    }
+    EXPECT_EQ(published, 10);  // T106-26 and t130-52, five ring counts each
+    // The specified model stays the default.
+    EXPECT_EQ(RankRequest{}.model, MaterialModel::Specified);
+}
+
 TEST(RankCores, MaterialOfTheInputsServesCoresWithoutSuffix) {
     for (const int code : {0, 1, 2}) {
         RankRequest request = AllDesigns();

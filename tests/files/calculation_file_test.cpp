@@ -1,8 +1,11 @@
 // Calculation files and the settings file on disk, and the name proposed for saving.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "calc/cp1251.h"
 #include "files/calculation_file.h"
 #include "hex_bytes.h"
+#include "support/child_process.h"
 #include "support/failing_fs.h"
 #include "support/temp_dir.h"
 
@@ -152,6 +156,43 @@ TEST(CalculationFile, HugeCountInASmallFileIsEndOfFile) {
     const FileRead read = ReadFile(dir / "huge.sav");
     EXPECT_EQ(read.result.error, RecordReadError::EndOfFile);
     EXPECT_EQ(read.sheet.InductanceUh, "10");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceIsOurs = false;
+#elif defined(__has_feature)
+constexpr bool kAddressSpaceIsOurs = !__has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSpaceIsOurs = true;
+#endif
+
+// The address space that this process has taken, in bytes.
+rlim_t AddressSpaceInUse() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;  // in kB
+    }
+    return 0;
+}
+
+// A file of a few kilobytes on disk whose first text announces 1 GiB, all of which the file
+// holds as a hole. Read with 64 MiB of address space to spare, it is a cut file.
+TEST(CalculationFile, SparseFileAnnouncingAGibibyteIsEndOfFileWithinLittleMemory) {
+    TempDir dir;
+    const fs::path file = dir / "sparse.sav";
+    test::WriteFileBytes(file, test::HexBytes("01 00 00 00 FF FF FF 00 00 00 40 31"));
+    fs::resize_file(file, 4 + 7 + (std::uintmax_t{1} << 30));
+    const int status = test::RunInChild([&file] {
+        if (kAddressSpaceIsOurs) {
+            const rlim_t limit = AddressSpaceInUse() + (rlim_t{64} << 20);
+            const rlimit rl{limit, limit};
+            if (::setrlimit(RLIMIT_AS, &rl) != 0) return 100;
+        }
+        const FileRead read = ReadFile(file);
+        return read.result.opened ? static_cast<int>(read.result.error) : 101;
+    });
+    EXPECT_EQ(status, static_cast<int>(RecordReadError::EndOfFile));
 }
 
 // --- Writes that fail keep the previous file ---

@@ -335,6 +335,32 @@ TEST(CountTooLarge, AHugeCountOnAShortFileIsEndOfFileWithoutReservingIt) {
     }
 }
 
+// A sparse file holds any count's worth of bytes without taking the room; a text longer than
+// any design needs is taken for a cut file before memory is reserved for it.
+TEST(CountTooLarge, ATextBeyondOneMebibyteIsEndOfFileEvenWhenTheFileHoldsIt) {
+    struct Case {
+        const char* prefix;
+        std::size_t bytes;  // of the text that follows the prefix
+        RecordReadError expected;
+    };
+    const Case cases[] = {
+        {"FF FF FF 00 00 10 00", 1 << 20, RecordReadError::None},            // exactly 1 MiB
+        {"FF FF FF 01 00 10 00", (1 << 20) + 1, RecordReadError::EndOfFile},  // one byte more
+        {"FF FE FF FF FF FF 00 00 08 00", 1 << 20, RecordReadError::None},    // 512 Ki wide units
+        {"FF FE FF FF FF FF 01 00 08 00", (1 << 20) + 2, RecordReadError::EndOfFile},
+    };
+    for (const Case& c : cases) {
+        DesignSheet sheet = OtherSheet();
+        std::string core;
+        RecordingSource source(RecordWithFirstText(HexBytes(c.prefix) + std::string(c.bytes, '1')));
+        EXPECT_EQ(ReadCalculationRecord(source, sheet, core), c.expected) << c.prefix;
+        if (c.expected == RecordReadError::None) continue;
+        EXPECT_LE(source.largest, 64u) << c.prefix;
+        EXPECT_EQ(sheet.MaterialCode, 1);
+        EXPECT_EQ(sheet.InductanceUh, OtherSheet().InductanceUh);
+    }
+}
+
 TEST(CountTooLarge, ASixtyFourBitCountAbove7FFFFFFFIsAnUnknownError) {
     const ReadOutcome read =
         ReadRecord(RecordWithFirstText(HexBytes("FF FF FF FF FF FF FF 00 00 00 80 00 00 00 00") + "10"));

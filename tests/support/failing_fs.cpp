@@ -63,6 +63,11 @@ ReadOnlyFolder::ReadOnlyFolder(const FolderFiles& files) : path_(base_.path() / 
     fs::create_directory(path_);
     if (!RunningAsRoot()) {
         PutFiles(path_, files);
+        // Writable files would be rewritten in place.
+        for (const auto& [name, bytes] : files) {
+            fs::permissions(path_ / name, fs::perms::owner_write | fs::perms::group_write |
+                                              fs::perms::others_write, fs::perm_options::remove);
+        }
         fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_exec |
                                    fs::perms::group_read | fs::perms::group_exec |
                                    fs::perms::others_read | fs::perms::others_exec);
@@ -94,6 +99,20 @@ FullFileSystem::FullFileSystem(const FolderFiles& files) : path_(base_.path() / 
 
 FullFileSystem::~FullFileSystem() {
     if (mounted_) Unmount(path_);
+}
+
+SharedFolder::SharedFolder(mode_t mode, const std::map<std::string, OwnedFile>& files)
+    : path_(base_.path() / "shared") {
+    fs::permissions(base_.path(), fs::perms(0755));
+    fs::create_directory(path_);
+    for (const auto& [name, file] : files) {
+        WriteFileBytes(path_ / name, file.bytes);
+        if (::chown((path_ / name).c_str(), file.owner, static_cast<gid_t>(-1)) != 0) {
+            // Not root: the file stays the test's own.
+        }
+        fs::permissions(path_ / name, fs::perms(0666));
+    }
+    ::chmod(path_.c_str(), mode);
 }
 
 HeldFile::HeldFile(const fs::path& file) {

@@ -6,6 +6,8 @@
 //   if (!folder.ok()) GTEST_SKIP() << folder.why();
 //   ... write folder / "Zelvane.ini" and expect the old bytes to stay ...
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -22,7 +24,7 @@ using FolderFiles = std::map<std::string, std::string>;
 
 // A folder in which nothing can be created or written. Root is not stopped by permissions, so
 // for root it is a small tmpfs remounted read-only; for anybody else a folder with mode 0555
-// (its files keep their modes). Unmounted and removed when the object goes.
+// whose files are read-only. Unmounted and removed when the object goes.
 class ReadOnlyFolder {
 public:
     explicit ReadOnlyFolder(const FolderFiles& files = {});
@@ -63,6 +65,24 @@ private:
     std::filesystem::path path_;
     bool mounted_ = false;
     std::string why_;
+};
+
+// A folder that every user reaches, holding files that every user may write (mode 0666, each
+// of the owner given), the folder itself of `mode` (0555: no new files; 01777: sticky, as
+// /tmp). For tests run as another user (see OtherUser); setting owners needs root.
+struct OwnedFile {
+    std::string bytes;
+    uid_t owner = 0;
+};
+class SharedFolder {
+public:
+    SharedFolder(mode_t mode, const std::map<std::string, OwnedFile>& files);
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    TempDir base_;
+    std::filesystem::path path_;
 };
 
 // Holds a file open with an exclusive lock, as another copy of the program would, for the

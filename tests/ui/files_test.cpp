@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "files/safe_file.h"
+#include "support/child_process.h"
 #include "support/failing_fs.h"
 #include "ui/dialog_fixture.h"
 
@@ -96,11 +98,35 @@ TEST_F(FilesTest, ProposedNameReplacesSlashesOfTheCoreName) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / "R20x10x5-26 10мкГн, 12.5В, 10А.sav"));
 }
 
-TEST_F(FilesTest, SaveTargetThatCannotBeCreatedIsPassedOverInSilence) {
+TEST_F(FilesTest, SaveTargetThatCannotBeCreatedIsReported) {
     StartWithSample();
     Save(dir_ / "no such folder" / "a.sav");
-    EXPECT_TRUE(window_.BoxesOf(Box::Kind::Error).empty());
+    WriteFileBytes(dir_ / "read-only.sav", "old");
+    std::filesystem::permissions(dir_ / "read-only.sav", std::filesystem::perms(0444));
+    Save(dir_ / "read-only.sav");
+
+    const std::vector<Box> errors = window_.BoxesOf(Box::Kind::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].text, FullPathText(dir_ / "no such folder" / "a.sav") + " was not found.");
+    EXPECT_EQ(errors[1].text, FullPathText(dir_ / "read-only.sav") + " was not found.");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "no such folder"));
+    EXPECT_EQ(ReadFileBytes(dir_ / "read-only.sav"), "old");
+}
+
+// A user who may write the file but not create files beside it: the file is rewritten in place.
+TEST_F(FilesTest, SaveOverAWritableFileInAFolderOfMode555) {
+    const OtherUser user;
+    if (!user.ok()) GTEST_SKIP() << user.why();
+    const SharedFolder folder(0555, {{"a.sav", {"old", user.uid()}}});
+    StartWithSample();
+    window_.ChooseCore("T50-8");
+    const int errors = user.Run([&] {
+        Save(folder / "a.sav");
+        return static_cast<int>(window_.BoxesOf(Box::Kind::Error).size());
+    });
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(ReadFileBytes(folder / "a.sav"),
+              RecordBytes(2, {"10", "24", "12", "10", "100", "7", "0.4", "0.63", "T50-8", "1"}));
 }
 
 TEST_F(FilesTest, SaveThatFailsOnAFullDiskIsReported) {
@@ -220,6 +246,24 @@ TEST_F(FilesTest, ExitWhereTheSettingsCannotBeCreatedEndsWithoutMessage) {
     EXPECT_TRUE(window_.ended);
     EXPECT_TRUE(window_.boxes.empty());
     EXPECT_FALSE(std::filesystem::exists(folder / kSettingsFile));
+}
+
+// In a sticky folder (as /tmp) the settings file of another user is rewritten in place.
+TEST_F(FilesTest, ExitInAStickyFolderWritesAnotherUsersSettingsFileAndEnds) {
+    const OtherUser user;
+    if (!user.ok()) GTEST_SKIP() << user.why();
+    const SharedFolder folder(01777, {{kSettingsFile, {DefaultRecord(0, "Old"), 0}}});
+    StartWithSample();
+    window_.ChooseCore("T50-8");
+    const int outcome = user.Run([&] {
+        CurrentDirGuard into(folder.path());
+        window_.Click(ctl::kExit);
+        return (window_.ended ? 1 : 0) + 2 * static_cast<int>(window_.boxes.size());
+    });
+    EXPECT_EQ(outcome, 1);  // ended, no box
+    EXPECT_EQ(ReadFileBytes(folder / kSettingsFile),
+              RecordBytes(2, {"10", "24", "12", "10", "100", "7", "0.4", "0.63", "T50-8", "1"}));
+    EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{kSettingsFile});
 }
 
 TEST_F(FilesTest, ExitWhoseWriteFailsIsReportedAndTheDialogStaysOpen) {

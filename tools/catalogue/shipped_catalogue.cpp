@@ -63,7 +63,7 @@ std::vector<RingSize> ParseRingTable(std::string_view csv) {
         pos = end + 1;
         if (++lineNumber == 1 || line.empty()) continue;  // the header
         const std::vector<std::string> cells = SplitRow(line);
-        // size,od_mm,id_mm,h_mm,le_mm,ae_mm2,ve_cm3,window_mm2,mixes,...
+        // size,od_mm,id_mm,h_mm,le_mm,ae_mm2,ve_cm3,window_mm2,mixes,al_26_nH,al_52_nH,al_8_nH,...
         if (cells.size() < 9 || cells[0].empty() || cells[1].empty() || cells[2].empty() ||
             cells[3].empty()) {
             throw std::runtime_error("malformed row at line " + std::to_string(lineNumber));
@@ -74,7 +74,9 @@ std::vector<RingSize> ParseRingTable(std::string_view csv) {
                                          std::to_string(lineNumber));
             }
         }
-        sizes.push_back({cells[0], cells[1], cells[2], cells[3], SplitMixes(cells[8])});
+        const auto cell = [&](std::size_t k) { return k < cells.size() ? cells[k] : std::string(); };
+        sizes.push_back({cells[0], cells[1], cells[2], cells[3], SplitMixes(cells[8]),
+                         {cell(9), cell(10), cell(11)}});
     }
     return sizes;
 }

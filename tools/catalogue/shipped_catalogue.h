@@ -4,6 +4,7 @@
 // data/powder-toroids.csv: one record per size and listed mix, with the core data that adding
 // the ring by its dimensions gives.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ struct RingSize {
     std::string id;
     std::string height;
     std::vector<std::string> mixes;  // "-8", "-26", "-52", in the table's order
+    // The maker's published AL in nH per turn² by material code (al_26_nH, al_52_nH, al_8_nH),
+    // as written; empty where there is none.
+    std::array<std::string, 3> publishedAl;
 };
 
 // The rows of the table (header line first, comma-separated, the last column may be quoted).

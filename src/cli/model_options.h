@@ -1,0 +1,33 @@
+#pragma once
+
+// --model and --core-temperature, shared by calc and rank.
+
+#include <optional>
+#include <string>
+
+#include "calc/maker_model.h"
+
+namespace CLI {
+class App;
+}
+
+namespace zelva::cli {
+
+struct ModelOptions {
+    std::optional<std::string> model;  // "specified", "maker" or "both"; absent: specified
+    std::optional<std::string> coreTemperature;
+
+    bool Both() const { return model == "both"; }
+    // The one model asked for (specified unless --model maker).
+    MaterialModel Single() const;
+    // --core-temperature in °C, 25 when absent. Failure (usage) for a text that is no number.
+    MakerOptions Maker() const;
+};
+
+void AddModelOptions(CLI::App& command, ModelOptions& options);
+
+// A decimal number (point or comma) and nothing else; Failure (usage) naming the option and
+// what it should be otherwise.
+double ParseOptionNumber(std::string text, const std::string& option, const std::string& what);
+
+}  // namespace zelva::cli

@@ -1,0 +1,174 @@
+// zelva-cli calc and rank with --model and --core-temperature, run as a user runs them.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_process.h"
+#include "support/temp_dir.h"
+
+namespace zelva {
+namespace {
+
+using ::testing::HasSubstr;
+
+test::ProcessResult Cli(const std::vector<std::string>& arguments, const test::TempDir& dir) {
+    return test::RunProcess(ZELVA_CLI, arguments, dir.path());
+}
+
+void InstallShippedCatalogue(const test::TempDir& dir) {
+    test::WriteFileBytes(dir / "BaseRingCores.txt",
+                         test::ReadFileBytes(std::string(ZELVA_SOURCE_DIR) + "/data/BaseRingCores.txt"));
+}
+
+nlohmann::json Json(const std::vector<std::string>& arguments, const test::TempDir& dir) {
+    const auto run = Cli(arguments, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return nlohmann::json::parse(run.out);
+}
+
+// The line of the output that holds the text.
+std::string LineWith(const std::string& out, const std::string& text) {
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(text) != std::string::npos) return line;
+    }
+    return "";
+}
+
+TEST(CliModel, BothPrintsTheTwoColumnsWithThePublishedAl) {
+    test::TempDir dir;
+    InstallShippedCatalogue(dir);
+    const auto run = Cli({"calc", "--core", "T106-26", "--model", "both"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(LineWith(run.out, "Результаты расчета"), ::testing::MatchesRegex(".*specified +maker +разница"));
+    EXPECT_THAT(LineWith(run.out, "AL без подмагничивания"),
+                ::testing::MatchesRegex(".* 100.106 \\(geometry\\) +93.000 \\(published\\) +-7.1 %"));
+    EXPECT_THAT(LineWith(run.out, "Число витков дросселя"), ::testing::MatchesRegex(" +Число витков дросселя +12 +12 +0.0 %"));
+    EXPECT_THAT(LineWith(run.out, "Индуктивность дросселя"),
+                ::testing::MatchesRegex(" +Индуктивность дросселя +11.004 мкГн +10.622 мкГн +-3.5 %"));
+    EXPECT_THAT(LineWith(run.out, "Максимальная индукция"), HasSubstr("(не более 1.380)"));
+    EXPECT_THAT(run.out, HasSubstr("Сердечник                                     T106-26"));
+}
+
+// Without --model, and with --model specified, the output is what it always was.
+TEST(CliModel, SpecifiedIsTheDefaultAndPrintsAsBefore) {
+    test::TempDir dir;
+    InstallShippedCatalogue(dir);
+    const std::vector<std::string> design = {"calc", "--core", "T130-52", "InductanceUh=47", "OutputCurrent=3,3"};
+    const auto plain = Cli(design, dir);
+    std::vector<std::string> named = design;
+    named.insert(named.end(), {"--model", "specified", "--core-temperature", "90"});
+    const auto specified = Cli(named, dir);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(specified.out, plain.out);
+    EXPECT_THAT(plain.out, ::testing::Not(HasSubstr("maker")));
+
+    std::vector<std::string> json = design;
+    json.push_back("--json");
+    nlohmann::json before = Json(json, dir);
+    EXPECT_FALSE(before.contains("model"));
+    json.insert(json.end(), {"--model", "specified"});
+    nlohmann::json asked = Json(json, dir);
+    EXPECT_EQ(asked.at("model"), "specified");
+    asked.erase("model");
+    EXPECT_EQ(asked, before);
+}
+
+TEST(CliModel, MakerAddsItsFiguresAndTheColumnsAgree) {
+    test::TempDir dir;
+    InstallShippedCatalogue(dir);
+    const std::vector<std::string> design = {"calc", "--core", "T106-26", "OutputCurrent=15", "--json",
+                                             "--core-temperature", "80"};
+    std::vector<std::string> args = design;
+    args.insert(args.end(), {"--model", "maker"});
+    const nlohmann::json maker = Json(args, dir);
+    EXPECT_EQ(maker.at("model"), "maker");
+    EXPECT_EQ(maker.at("UnbiasedAl"), "93.000");
+    EXPECT_EQ(maker.at("UnbiasedAlSource"), "published");
+    EXPECT_EQ(maker.at("CoreTemperature"), 80.0);
+    EXPECT_TRUE(maker.contains("DcFluxDensity"));
+    EXPECT_TRUE(maker.contains("FrequencyTemperatureFactor"));
+
+    args = design;
+    args.insert(args.end(), {"--model", "both"});
+    const nlohmann::json both = Json(args, dir);
+    EXPECT_EQ(both.at("model"), "both");
+    EXPECT_EQ(both.at("maker"), maker);
+    nlohmann::json specified = both.at("specified");
+    EXPECT_EQ(specified.at("model"), "specified");
+    specified.erase("model");
+    std::vector<std::string> plain(design.begin(), design.end() - 2);
+    EXPECT_EQ(specified, Json(plain, dir));
+    // The difference is taken from the shown figures, the inductance in one unit.
+    const double l0 = std::stod(specified.at("ResultInductance").get<std::string>());
+    const double l1 = std::stod(maker.at("ResultInductance").get<std::string>());
+    EXPECT_NEAR(both.at("difference").at("ResultInductance").get<double>(), (l1 - l0) / l0 * 100, 1e-9);
+}
+
+TEST(CliModel, MakerTableEndsWithItsFigures) {
+    test::TempDir dir;
+    InstallShippedCatalogue(dir);
+    const auto run = Cli({"calc", "--core", "T300-26", "--model", "maker"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("Модель материала                              maker\n"));
+    EXPECT_THAT(run.out, HasSubstr("AL без подмагничивания, нГн/виток^2           80.000 (published)\n"));
+    EXPECT_THAT(run.out, HasSubstr("Температура сердечника, °C                    25.0\n"));
+}
+
+TEST(CliModel, BadModelOptionsAreUsageErrors) {
+    test::TempDir dir;
+    InstallShippedCatalogue(dir);
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{"calc", "--model", "fits"}, "--model"},
+        {{"calc", "--model", "maker", "--core-temperature", "warm"}, "--core-temperature"},
+        {{"calc", "--model", "maker", "--core-temperature", "nan"}, "--core-temperature"},
+        {{"rank", "--model", "both"}, "--model"},
+        {{"rank", "--model", "maker", "--core-temperature", ""}, "--core-temperature"},
+    };
+    for (const Case& c : cases) {
+        const auto run = Cli(c.args, dir);
+        EXPECT_EQ(run.status, 2) << c.named;
+        EXPECT_THAT(run.err, HasSubstr(c.named));
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+// Each design of rank --model maker is what calc --model maker shows for that core and count.
+TEST(CliModel, RankUnderTheMakersModelIsCalcUnderIt) {
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "BaseRingCores.txt",
+                         "[T106-26]\r\nAe = 69.04\r\nAn = 164.67\r\nle = 65.0\r\nVe = 4.490\r\n\r\n"
+                         "[Own-52]\r\nAe = 73.32\r\nAn = 308.22\r\nle = 83.0\r\nVe = 6.084\r\n\r\n");
+    const nlohmann::json designs = Json({"rank", "--all", "--json", "--model", "maker", "--core-temperature",
+                                         "60", "InductanceUh=47", "OutputCurrent=4"},
+                                        dir);
+    ASSERT_EQ(designs.size(), 10u);
+    for (const auto& design : designs) {
+        EXPECT_EQ(design.at("model"), "maker");
+        const std::string core = design.at("Core");
+        const nlohmann::json sheet =
+            Json({"calc", "--json", "--model", "maker", "--core-temperature", "60", "--core", core,
+                  "RingCount=" + design.at("RingCount").get<std::string>(), "InductanceUh=47", "OutputCurrent=4"},
+                 dir);
+        for (const char* field : {"Turns", "Strands", "FillFactor", "PeakInduction", "TotalLoss",
+                                  "TemperatureRise", "WireLength", "warnings"}) {
+            EXPECT_EQ(design.at(field), sheet.at(field)) << core << " " << field;
+        }
+    }
+    // The default finder's objects have no "model".
+    const nlohmann::json plain = Json({"rank", "--all", "--json", "InductanceUh=47"}, dir);
+    EXPECT_FALSE(plain.at(0).contains("model"));
+}
+
+}  // namespace
+}  // namespace zelva
