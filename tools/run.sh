@@ -7,7 +7,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-run"
 
-packages="cmake make g++ pkg-config qt6-base-dev libgtest-dev googletest libbenchmark-dev
+packages="cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libgtest-dev googletest libbenchmark-dev
 nlohmann-json3-dev libcli11-dev fonts-dejavu-core fonts-liberation2"
 missing=""
 for package in $packages; do

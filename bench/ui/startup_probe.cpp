@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     }
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(zelva::kApplicationName));
+    zelva::SetUpApplication();
     // A box that nobody answers would hold the probe for ever.
     QTimer::singleShot(20000, [] {
         std::fputs("zelva_startup_probe: the window did not show within 20 s\n", stderr);

@@ -57,13 +57,14 @@ class IZelvaWindow {
 public:
     virtual ~IZelvaWindow() = default;
 
-    // Text of an edit box or result label bound to a sheet field.
+    // Text of an edit box or result label bound to a sheet field. SetControlText writes only a
+    // text that differs from the one shown, so an unchanged box keeps its caret and selection.
     virtual std::string GetControlText(int id) = 0;
     virtual void SetControlText(int id, std::string_view text) = 0;
 
     // Lists (the core list 1034 and the material list 1037). SetListItems replaces all items,
     // in the order given, and leaves no selection and an empty edit field.
-    virtual void SetListItems(int id, const std::vector<std::string>& items) = 0;
+    virtual void SetListItems(int id, std::vector<std::string> items) = 0;
     virtual int GetListCount(int id) = 0;
     virtual std::string GetListItemText(int id, int index) = 0;
     // -1 when nothing is selected.

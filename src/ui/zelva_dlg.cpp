@@ -3,6 +3,7 @@
 #include "ui/zelva_dlg.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/choke.h"
@@ -40,7 +41,7 @@ void CZelvaDlg::OnInitDialog() {
     for (const int code : MaterialListOrder()) {
         materials.emplace_back(MaterialByCode(code)->ListEntry);
     }
-    window_.SetListItems(ctl::kMaterialList, materials);
+    window_.SetListItems(ctl::kMaterialList, std::move(materials));
     window_.SetupTooltips();
 
     ReadSettingsFile();

@@ -34,11 +34,9 @@ void CZelvaDlg::OnExit() {
     ReadSheetFromControls();
     const WriteResult written = WriteSettingsFile();
     // A settings file that cannot be created is passed over; a write that failed half-way is
-    // reported and the dialog stays open, so that the user can make room and try again.
-    if (written.status == WriteStatus::WriteFailed) {
-        window_.ShowError(written.message);
-        return;
-    }
+    // reported, and the dialog ends all the same: a lasting failure (a full disk) must not keep
+    // the user from closing the program.
+    if (written.status == WriteStatus::WriteFailed) window_.ShowError(written.message);
     window_.EndDialog();
 }
 

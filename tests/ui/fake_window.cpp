@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "calc/design_sheet.h"
 #include "ui/zelva_dlg.h"
@@ -126,9 +127,9 @@ void FakeWindow::SetControlText(int id, std::string_view text) {
     }
 }
 
-void FakeWindow::SetListItems(int id, const std::vector<std::string>& items) {
+void FakeWindow::SetListItems(int id, std::vector<std::string> items) {
     calls.push_back("SetListItems " + std::to_string(id));
-    lists[id] = FakeList{items, -1, {}};
+    lists[id] = FakeList{std::move(items), -1, {}};
 }
 
 int FakeWindow::GetListCount(int id) {

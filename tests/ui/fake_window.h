@@ -81,7 +81,7 @@ public:
     // --- IZelvaWindow
     std::string GetControlText(int id) override;
     void SetControlText(int id, std::string_view text) override;
-    void SetListItems(int id, const std::vector<std::string>& items) override;
+    void SetListItems(int id, std::vector<std::string> items) override;
     int GetListCount(int id) override;
     std::string GetListItemText(int id, int index) override;
     int GetListSelection(int id) override;

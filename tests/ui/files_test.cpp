@@ -266,17 +266,20 @@ TEST_F(FilesTest, ExitInAStickyFolderWritesAnotherUsersSettingsFileAndEnds) {
     EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{kSettingsFile});
 }
 
-TEST_F(FilesTest, ExitWhoseWriteFailsIsReportedAndTheDialogStaysOpen) {
+TEST_F(FilesTest, ExitWhoseWriteFailsIsReportedAndThenEnds) {
     FullFileSystem full(FolderFiles{{kSettingsFile, DefaultRecord(0, "Old")}});
     if (!full.ok()) GTEST_SKIP() << full.why();
     StartWithSample();
     CurrentDirGuard into(full.path());
+    window_.ClearRecords();
     window_.Click(ctl::kExit);
 
     const std::vector<Box> errors = window_.BoxesOf(Box::Kind::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].text.find((full / kSettingsFile).string()), std::string::npos);
-    EXPECT_FALSE(window_.ended);
+    // The error box first, then the end: a disk that stays full cannot hold the program open.
+    EXPECT_EQ(window_.calls, (std::vector<std::string>{"ShowError", "EndDialog"}));
+    EXPECT_TRUE(window_.ended);
     EXPECT_EQ(ReadFileBytes(full / kSettingsFile), DefaultRecord(0, "Old"));
 }
 

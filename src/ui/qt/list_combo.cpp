@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalBlocker>
-#include <QStringListModel>
 
 #include "ui/qt/fit_width_validator.h"
 
@@ -37,7 +36,7 @@ private:
     ListCombo& combo_;
 };
 
-ListCombo::ListCombo(QWidget* parent) : QComboBox(parent), model_(new QStringListModel(this)) {
+ListCombo::ListCombo(QWidget* parent) : QComboBox(parent), model_(new TextListModel(this)) {
     setModel(model_);
     setLineEdit(new ListComboEdit(*this));
     setCompleter(nullptr);
@@ -60,9 +59,9 @@ ListCombo::ListCombo(QWidget* parent) : QComboBox(parent), model_(new QStringLis
     });
 }
 
-void ListCombo::SetItems(const QStringList& items) {
+void ListCombo::SetItems(std::vector<std::string> items) {
     const QSignalBlocker blocker(this);
-    model_->setStringList(items);
+    model_->SetTexts(std::move(items));
     Select(-1);
 }
 

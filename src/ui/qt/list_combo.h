@@ -6,9 +6,10 @@
 // own leaves the list without a selection while the text stays in the field.
 
 #include <QComboBox>
-#include <QStringList>
+#include <string>
+#include <vector>
 
-class QStringListModel;
+#include "ui/qt/text_list_model.h"
 
 namespace zelva {
 
@@ -17,7 +18,9 @@ class ListCombo : public QComboBox {
 public:
     explicit ListCombo(QWidget* parent);
 
-    void SetItems(const QStringList& items);
+    void SetItems(std::vector<std::string> items);
+    // The items, as given to SetItems.
+    const std::vector<std::string>& Items() const { return model_->Texts(); }
     // A valid index selects the item and shows its text; anything else clears both. Emits nothing.
     void Select(int index);
     int Selection() const { return selection_; }
@@ -31,7 +34,7 @@ signals:
 
 private:
     friend class ListComboEdit;
-    QStringListModel* model_;
+    TextListModel* model_;
     int selection_ = -1;
     bool finishingEdit_ = false;  // the field is handing its text to the list (Enter, focus out)
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ui/qt/qt_translation.h"
 #include "ui/qt/zelva_window.h"
 #include "ui/zelva_dlg.h"
 
@@ -34,6 +35,12 @@ bool DisplayAvailable() {
     return false;
 }
 
+bool SetUpApplication() {
+    QApplication::setApplicationName(QString::fromLatin1(kApplicationName));
+    QApplication::setApplicationVersion(QString::fromLatin1(kApplicationVersion));
+    return InstallQtTranslation();
+}
+
 int RunZelva(int argc, char** argv) {
     if (!DisplayAvailable()) {
         std::fputs("Zelva needs a graphical display (DISPLAY or WAYLAND_DISPLAY is not set).\n", stderr);
@@ -42,8 +49,7 @@ int RunZelva(int argc, char** argv) {
     // The program reads no command line: Qt gets the program's name only.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(kApplicationName));
-    QApplication::setApplicationVersion(QString::fromLatin1(kApplicationVersion));
+    SetUpApplication();
     CZelvaApp app;
     app.InitInstance();
     return 0;

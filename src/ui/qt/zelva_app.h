@@ -23,6 +23,11 @@ class ZelvaWindow;
 // has ended.
 void RunMainDialog(ZelvaWindow& window);
 
+// Prepares the running QApplication for the program's windows: its name and version, and Qt's
+// own texts in Russian (false when Qt's Russian translation is not installed; the program's
+// message boxes still label their buttons in Russian then).
+bool SetUpApplication();
+
 // Runs the program in a QApplication of its own; needs a display. Returns the exit status.
 int RunZelva(int argc, char** argv);
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "ui/dialog_template.h"
 #include "ui/qt/about_dlg.h"
@@ -124,24 +125,22 @@ std::string ZelvaWindow::GetControlText(int id) {
 
 void ZelvaWindow::SetControlText(int id, std::string_view text) {
     QWidget* widget = Control(id);
+    const QString shown = ToQt(text);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        edit->setText(ToQt(text));
-        // A text longer than the field shows from its beginning, as in a field that does not scroll.
-        edit->setCursorPosition(0);
+        // Only a changed text is written: a box that keeps its text keeps the user's caret and
+        // selection, so that typing on goes where the user left off.
+        if (edit->text() == shown) return;
+        edit->setText(shown);
+        // A box being typed into keeps the caret at the end; any other shows a text longer than
+        // the field from its beginning, as a field that does not scroll.
+        if (focusWidget() != edit) edit->setCursorPosition(0);
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-        label->setText(ToQt(text));
+        if (label->text() != shown) label->setText(shown);
     }
 }
 
-void ZelvaWindow::SetListItems(int id, const std::vector<std::string>& items) {
-    ListCombo* list = List(id);
-    if (list == nullptr) return;
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(items.size()));
-    for (const std::string& item : items) texts.append(ToQt(item));
-    list->SetItems(texts);
-    // The items change only here, so their Windows-1251 texts are kept for reading them back.
-    listItems_[id] = items;
+void ZelvaWindow::SetListItems(int id, std::vector<std::string> items) {
+    if (ListCombo* list = List(id)) list->SetItems(std::move(items));
 }
 
 int ZelvaWindow::GetListCount(int id) {
@@ -150,9 +149,9 @@ int ZelvaWindow::GetListCount(int id) {
 }
 
 std::string ZelvaWindow::GetListItemText(int id, int index) {
-    const auto found = listItems_.find(id);
-    if (found == listItems_.end() || index < 0 || index >= static_cast<int>(found->second.size())) return {};
-    return found->second[static_cast<std::size_t>(index)];
+    const ListCombo* list = List(id);
+    if (list == nullptr || index < 0 || index >= static_cast<int>(list->Items().size())) return {};
+    return list->Items()[static_cast<std::size_t>(index)];
 }
 
 int ZelvaWindow::GetListSelection(int id) {

@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QVector>
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "ui/qt/dialog_units.h"
@@ -48,7 +47,7 @@ public:
     // IZelvaWindow
     std::string GetControlText(int id) override;
     void SetControlText(int id, std::string_view text) override;
-    void SetListItems(int id, const std::vector<std::string>& items) override;
+    void SetListItems(int id, std::vector<std::string> items) override;
     int GetListCount(int id) override;
     std::string GetListItemText(int id, int index) override;
     int GetListSelection(int id) override;
@@ -94,7 +93,6 @@ private:
     QWidget* client_ = nullptr;
     QVector<QWidget*> controls_;  // template order
     QHash<int, QWidget*> byId_;
-    std::map<int, std::vector<std::string>> listItems_;  // each list's items, Windows-1251
     ButtonTips* tips_ = nullptr;
     InitHandler init_;
     CommandHandler command_;

@@ -1,5 +1,6 @@
 // The modal boxes of the main window: message boxes and the Open and Save file dialogs.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -17,7 +18,12 @@ int RunMessageBox(QWidget* owner, QMessageBox::Icon icon, std::string_view text,
     QMessageBox box(icon, title, ToQt(text), buttons, owner);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
-    if (buttons.testFlag(QMessageBox::Cancel)) box.setEscapeButton(QMessageBox::Cancel);
+    // Russian whether or not Qt's translation is installed.
+    box.button(QMessageBox::Ok)->setText(ToQt("ОК"_w1251));
+    if (buttons.testFlag(QMessageBox::Cancel)) {
+        box.button(QMessageBox::Cancel)->setText(ToQt("Отмена"_w1251));
+        box.setEscapeButton(QMessageBox::Cancel);
+    }
     return box.exec();
 }
 

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "qt_window_support.h"
+#include "support/failing_fs.h"
 #include "ui/qt/about_dlg.h"
 
 namespace zelva::test {
@@ -155,6 +156,51 @@ TEST_F(QtDialogTest, OneClickOnTheMenuBarOpensTheAboutBoxAndTheDialogStaysAsItWa
     EXPECT_EQ(ShownResults(*window_), before);
     EXPECT_TRUE(window_->isVisible());
 }
+
+// The three ways of the cancel command a user takes most.
+struct ExitWay {
+    const char* name;
+    void (*exit)(ZelvaWindow& window);
+};
+void PrintTo(const ExitWay& way, std::ostream* os) { *os << way.name; }
+
+class ExitOnAFullDiskTest : public QtDialogTest, public ::testing::WithParamInterface<ExitWay> {};
+
+TEST_P(ExitOnAFullDiskTest, ShowsTheErrorBoxAndOnceItIsClosedTheWindowEnds) {
+    FullFileSystem full(FolderFiles{{kSettingsFile, DefaultRecord(0, "Old")}});
+    if (!full.ok()) GTEST_SKIP() << full.why();
+    Start();
+    CurrentDirGuard into(full.path());
+    bool windowUpBehindTheBox = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    AnswerNextModal([&](QWidget& widget) {
+        auto* box = qobject_cast<QMessageBox*>(&widget);
+        ASSERT_NE(box, nullptr);
+        windowUpBehindTheBox = window_->isVisible();
+        icon = box->icon();
+        title = box->windowTitle();
+        text = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    GetParam().exit(*window_);
+    EXPECT_TRUE(windowUpBehindTheBox);
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(title, "Zelva");
+    EXPECT_TRUE(text.contains(QString::fromStdString((full / kSettingsFile).string()))) << text.toStdString();
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(window_->result(), QDialog::Rejected);
+    EXPECT_EQ(ReadFileBytes(full / kSettingsFile), DefaultRecord(0, "Old"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ExitOnAFullDiskTest,
+    ::testing::Values(ExitWay{"Escape", [](ZelvaWindow&) { PressKey(Qt::Key_Escape); }},
+                      ExitWay{"CloseButton", [](ZelvaWindow& window) { window.close(); }},
+                      ExitWay{"ExitButton",
+                              [](ZelvaWindow& window) { Click(window.Control(ctl::kExit)); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QtDialogTest, MissingCatalogueIsReportedBeforeTheWindowShowsWhichThenHasNoCores) {
     std::filesystem::remove(dir_ / "BaseRingCores.txt");

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(zelva::kApplicationName));
+    // As the program starts: with Qt's own texts in Russian.
+    zelva::SetUpApplication();
     return RUN_ALL_TESTS();
 }

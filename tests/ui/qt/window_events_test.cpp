@@ -147,6 +147,30 @@ TEST_F(RecordingWindowTest, CoreListKeepsTheOrderGivenAndReportsOnlyTheUsersChoi
     EXPECT_EQ(window_->GetListSelection(ctl::kCoreList), 3);
 }
 
+TEST_F(RecordingWindowTest, ListShowsNamesInTheirOwnLettersAndGivesBackTheirBytes) {
+    Start();
+    const std::vector<std::string> items = {std::string("Кольцо №2-26"_w1251), "T50-8"};
+    window_->SetListItems(ctl::kCoreList, items);
+    auto& list = *qobject_cast<ListCombo*>(window_->Control(ctl::kCoreList));
+    EXPECT_EQ(list.itemText(0), QString::fromUtf8("Кольцо №2-26"));
+    EXPECT_EQ(window_->GetListItemText(ctl::kCoreList, 0), items[0]);
+    EXPECT_EQ(window_->GetListItemText(ctl::kCoreList, 2), "");
+    window_->SetListSelection(ctl::kCoreList, 0);
+    EXPECT_EQ(window_->GetListEditText(ctl::kCoreList), items[0]);
+
+    list.showPopup();
+    QAbstractItemView* view = list.view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    EXPECT_EQ(view->model()->index(0, 0).data().toString(), QString::fromUtf8("Кольцо №2-26"));
+    list.hidePopup();
+
+    // A new set of items replaces the old in one step.
+    window_->SetListItems(ctl::kCoreList, {"T68-26"});
+    EXPECT_EQ(window_->GetListCount(ctl::kCoreList), 1);
+    EXPECT_EQ(window_->GetListItemText(ctl::kCoreList, 0), "T68-26");
+    EXPECT_TRUE(events_.empty());
+}
+
 TEST_F(RecordingWindowTest, DroppedDownListShowsAtMostThirtyItemsOfFifteenThousand) {
     Start();
     std::vector<std::string> items;
