@@ -76,9 +76,9 @@ const std::string& Catalogue() {
     return text;
 }
 
-fs::path CatalogueFile(const BenchFolder& folder) {
+fs::path CatalogueFile(const BenchFolder& folder, const std::string& text = Catalogue()) {
     const fs::path file = folder.path() / "BaseRingCores.txt";
-    std::ofstream(file, std::ios::binary) << Catalogue();
+    std::ofstream(file, std::ios::binary) << text;
     return file;
 }
 
@@ -108,8 +108,7 @@ void BM_FindCoreValueLastCore(benchmark::State& state) {
 }
 BENCHMARK(BM_FindCoreValueLastCore)->Unit(benchmark::kMicrosecond);
 
-// A label found nowhere after the name: the search runs to the end of the text, then the value
-// is read from position 0.
+// A label that no record has: the scan runs to the end of the text.
 void BM_FindCoreValueLabelNowhere(benchmark::State& state) {
     const std::string name = zelva::ScanCoreNames(Catalogue()).front();
     for (auto _ : state) benchmark::DoNotOptimize(zelva::FindCoreValue(Catalogue(), name, "Xy"));
@@ -118,15 +117,25 @@ BENCHMARK(BM_FindCoreValueLabelNowhere)->Unit(benchmark::kMicrosecond);
 
 void BM_AddCoreAndRewrite(benchmark::State& state) {
     const BenchFolder folder;
-    const fs::path file = CatalogueFile(folder);
     zelva::DesignSheet sheet;
     sheet.CoreArea = "25.00";
     sheet.WindowArea = "78.54";
     sheet.PathLength = "47.1";
     sheet.CoreVolume = "1.178";
+    const std::string record = zelva::BuildCoreRecord("R20-26", sheet);
+    // Just below the size limit, so that one more record fits.
+    const std::string before = zelva::bench::GeneratedCatalogue(zelva::kCatalogueSizeLimit - 64);
+    const fs::path file = CatalogueFile(folder, before);
+    // Each add reads the file under its lock, checks it, appends and rewrites it; the file is
+    // put back between the adds, outside the timing.
     for (auto _ : state) {
-        const std::string text = Catalogue() + zelva::BuildCoreRecord("R20-26", sheet);
-        if (!zelva::WriteCatalogueFile(file, text).ok()) std::abort();
+        const auto result = zelva::EditCatalogueFile(file, [&](std::string& text) {
+            return zelva::AppendCoreRecord(text, "R20-26", record);
+        });
+        if (result.status != zelva::CatalogueEditStatus::Done) std::abort();
+        state.PauseTiming();
+        CatalogueFile(folder, before);
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_AddCoreAndRewrite)->Unit(benchmark::kMillisecond);
@@ -136,9 +145,14 @@ void BM_DeleteCoreAndRewrite(benchmark::State& state) {
     const fs::path file = CatalogueFile(folder);
     const std::string name = LastName();
     for (auto _ : state) {
-        std::string text = Catalogue();
-        if (!zelva::RemoveCoreRecord(text, name)) std::abort();
-        if (!zelva::WriteCatalogueFile(file, text).ok()) std::abort();
+        const auto result = zelva::EditCatalogueFile(file, [&](std::string& text) {
+            if (!zelva::RemoveCoreRecord(text, name)) std::abort();
+            return std::string();
+        });
+        if (result.status != zelva::CatalogueEditStatus::Done) std::abort();
+        state.PauseTiming();
+        CatalogueFile(folder);
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_DeleteCoreAndRewrite)->Unit(benchmark::kMillisecond);

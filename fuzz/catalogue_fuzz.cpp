@@ -55,18 +55,23 @@ void CheckOrder(const std::vector<std::string>& names) {
     }
 }
 
-// The lookups give values of plain characters only, and the index gives the same.
+// The lookups give values of plain characters only, taken from the core's own record, and the
+// index gives the same.
 void CheckLookups(std::string_view text, const std::vector<std::string>& names) {
     const CatalogueIndex index(text);
     const CatalogueIndex listed(text, names);
     const std::vector<std::array<std::string, 4>> all = listed.AllCoreValues();
     Check(all.size() == names.size());
     for (std::size_t i = 0; i < std::min(names.size(), kMostNames); ++i) {
-        Check(index.FirstOccurrence(names[i]) == text.find(names[i]));
+        const CoreRecord* record = index.RecordOf(names[i]);
+        Check(record == nullptr || record->name == names[i]);
         for (std::size_t l = 0; l < std::size(kLabels); ++l) {
             const std::string_view label = kLabels[l];
             const std::string value = FindCoreValue(text, names[i], label);
             Check(index.FindCoreValue(names[i], label) == value && all[i][l] == value);
+            // No record, no value; a value lies inside the record's own body.
+            Check(record != nullptr || value.empty());
+            Check(value.empty() || record->body.find(value) != std::string_view::npos);
             for (char c : value) Check(static_cast<unsigned char>(c) >= 33 && static_cast<unsigned char>(c) <= 127);
             Check(value.size() <= text.size());
         }

@@ -1,5 +1,8 @@
 #include "catalogue/catalogue_edit.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "catalogue/catalogue_text.h"
 
 namespace zelva {
@@ -26,6 +29,29 @@ std::string AppendMaterialSuffixes(std::string name, std::string_view materialTe
 
 bool CoreNameHasBrackets(std::string_view name) {
     return name.find_first_of("[]") != std::string_view::npos;
+}
+
+bool CoreNameHasControlCharacters(std::string_view name) {
+    return std::any_of(name.begin(), name.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 32; });
+}
+
+bool CatalogueHasCoreName(std::string_view text, std::string_view name) {
+    const std::vector<CoreRecordSpan> records = ScanCoreRecords(text);
+    return std::any_of(records.begin(), records.end(), [&](const CoreRecordSpan& record) {
+        return record.close != std::string_view::npos && record.name(text) == name;
+    });
+}
+
+std::string DuplicateNameMessage(std::string_view name) {
+    return std::string(" Сердечник \""_w1251) + std::string(name) +
+           std::string("\" уже есть в базе. Выберите другое название."_w1251);
+}
+
+std::string AppendCoreRecord(std::string& text, std::string_view name, std::string_view record) {
+    if (CatalogueHasCoreName(text, name)) return DuplicateNameMessage(name);
+    text.append(record);
+    return {};
 }
 
 bool RemoveCoreRecord(std::string& text, std::string_view name) {

@@ -17,10 +17,12 @@ inline constexpr std::string_view kMissingDimensionsMessage =
     " Вы забыли перед добавлением ввести все размеры"_w1251;
 inline constexpr std::string_view kBracketNameMessage =
     " Название сердечника не может содержать квадратные скобки [ ]"_w1251;
-// A catalogue loaded only in part (CatalogueLoadStatus::TooLarge) is never rewritten.
-inline constexpr std::string_view kCatalogueEditLockedMessage =
-    "Файл базы данных сердечников больше 999999 байт, поэтому добавление и удаление "
-    "сердечников отключено."_w1251;
+inline constexpr std::string_view kControlCharacterNameMessage =
+    " Название сердечника не может содержать управляющие символы (перевод строки, табуляцию "
+    "и т. п.)"_w1251;
+
+// The refusal of a name that the catalogue holds already.
+std::string DuplicateNameMessage(std::string_view name);
 
 // The six-line record: "[name]", "Ae = ..", "An = ..", "le = ..", "Ve = .." and an empty line,
 // each ended by CR LF, with the four core data texts of the sheet exactly as they stand.
@@ -32,6 +34,17 @@ std::string AppendMaterialSuffixes(std::string name, std::string_view materialTe
 
 // A core name holding "[" or "]" would break the record structure and is refused.
 bool CoreNameHasBrackets(std::string_view name);
+
+// A core name holding a character below code 32 (a line break, a tab, an escape) would break
+// the record structure and is refused.
+bool CoreNameHasControlCharacters(std::string_view name);
+
+// True when one of the text's records has exactly this name (letter case mattering).
+bool CatalogueHasCoreName(std::string_view text, std::string_view name);
+
+// Appends the record of `name` unless the text has a record of that name already, which is
+// refused with DuplicateNameMessage.
+std::string AppendCoreRecord(std::string& text, std::string_view name, std::string_view record);
 
 // Removes the record whose bracketed name equals `name` (the first such record): from its "["
 // up to the next "[" after its closing "]", or to the end of the text. An earlier occurrence of

@@ -1,17 +1,27 @@
 #include "catalogue/catalogue_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <thread>
 
 #include "files/exclusive_file.h"
 
 namespace zelva {
 namespace {
 
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
 // The catalogue is opened for reading and writing, since adding and deleting rewrite it: a file
 // that may not be written (read-only, on a read-only file system, not a regular file) is as
 // good as missing. Root may open a read-only file for writing, hence the look at the mode.
-bool MayBeRewritten(const std::filesystem::path& file) {
+bool MayBeRewritten(const fs::path& file) {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) {
         return false;
@@ -20,21 +30,101 @@ bool MayBeRewritten(const std::filesystem::path& file) {
     return static_cast<bool>(fd);
 }
 
-}  // namespace
+enum class Wait { Taken, TimedOut, Unsupported };
 
-CatalogueLoad LoadCatalogueFile(const std::filesystem::path& file) {
+// Tries `attempt` until it succeeds or the deadline passes. A refusal other than "held by
+// somebody else" means the file system keeps no such locks, and nothing is waited for.
+template <typename Attempt>
+Wait WaitFor(Attempt attempt, Clock::time_point deadline) {
+    for (;;) {
+        if (attempt()) return Wait::Taken;
+        if (errno != EAGAIN && errno != EACCES && errno != EWOULDBLOCK && errno != EINTR) {
+            return Wait::Unsupported;
+        }
+        if (Clock::now() >= deadline) return Wait::TimedOut;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// The lock of the open file that every reader and every change of the catalogue takes, and
+// that another program holding the file for its exclusive use holds as well.
+bool LockFile(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+// True while the path still names the open file: a change that waited for another one may find
+// the file replaced by the other's new text.
+bool StillNamed(const fs::path& file, int fd) {
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::stat(file.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+enum class Opened { Ok, Missing, CannotOpen, Busy };
+
+struct LockedFile {
+    Opened state = Opened::CannotOpen;
+    UniqueFd fd;
+};
+
+// Opens the regular file and locks it, waiting for a change of another process to end.
+LockedFile OpenLocked(const fs::path& file, bool write, Clock::time_point deadline) {
+    for (;;) {
+        const int flags = (write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        LockedFile locked;
+        int fd;
+        do {
+            fd = ::open(file.c_str(), flags);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            locked.state = errno == ENOENT ? Opened::Missing : Opened::CannotOpen;
+            return locked;
+        }
+        locked.fd = UniqueFd(fd);
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (write && (st.st_mode & 0222) == 0)) {
+            return locked;
+        }
+        if (WaitFor([&] { return LockFile(fd); }, deadline) == Wait::TimedOut) {
+            locked.state = Opened::Busy;
+            return locked;
+        }
+        if (StillNamed(file, fd)) {
+            locked.state = Opened::Ok;
+            return locked;
+        }
+        if (Clock::now() >= deadline) {
+            locked.state = Opened::Busy;
+            return locked;
+        }
+    }
+}
+
+// The file's bytes from its start, at most limit + 1 of them.
+std::optional<std::string> ReadFrom(int fd, std::size_t limit) {
+    std::string out;
+    char buffer[65536];
+    while (out.size() <= limit) {
+        const std::size_t want = std::min(sizeof buffer, limit + 1 - out.size());
+        const ssize_t n = ::pread(fd, buffer, want, static_cast<off_t>(out.size()));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+CatalogueLoad FromBytes(std::string bytes) {
     CatalogueLoad load;
-    if (!MayBeRewritten(file)) return load;
-    bool truncated = false;
-    // A file that another program holds cannot be read and counts as missing as well.
-    std::optional<std::string> bytes = ReadFileBytes(file, kCatalogueSizeLimit, &truncated);
-    if (!bytes) return load;
-
+    const bool truncated = bytes.size() > kCatalogueSizeLimit;
+    if (truncated) bytes.resize(kCatalogueSizeLimit);
     load.status = truncated ? CatalogueLoadStatus::TooLarge : CatalogueLoadStatus::Loaded;
-    load.text = std::move(*bytes);
+    load.text = std::move(bytes);
     const std::size_t zero = load.text.find('\0');
     if (zero != std::string::npos) {
         load.text.resize(zero);
+        if (!truncated) load.status = CatalogueLoadStatus::ZeroByte;
     } else if (truncated) {
         // Keep only the records that lie whole within the limit.
         const std::size_t lastOpen = load.text.rfind('[');
@@ -43,8 +133,126 @@ CatalogueLoad LoadCatalogueFile(const std::filesystem::path& file) {
     return load;
 }
 
-WriteResult WriteCatalogueFile(const std::filesystem::path& file, std::string_view text) {
+// The text after the last "[" of the text on its line, when no "]" follows that "[".
+std::optional<std::string_view> CutRecordName(std::string_view text) {
+    const std::size_t open = text.rfind('[');
+    if (open == std::string_view::npos) return std::nullopt;
+    const std::size_t close = text.rfind(']');
+    if (close != std::string_view::npos && close > open) return std::nullopt;
+    std::string_view name = text.substr(open + 1);
+    return name.substr(0, name.find_first_of("\r\n"));
+}
+
+std::string FileMessage(std::string_view pattern, const fs::path& file) {
+    std::string out(pattern);
+    out.replace(out.find("%1"), 2, FullPathText(file));
+    return out;
+}
+
+CatalogueEditResult Result(CatalogueEditStatus status, std::string message, std::string text = {}) {
+    return {status, std::move(message), std::move(text), false};
+}
+
+}  // namespace
+
+std::string CutRecordMessage(std::string_view cutName) {
+    constexpr std::size_t kMostShown = 60;
+    std::string shown(cutName.substr(0, kMostShown));
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 32) c = ' ';
+    }
+    if (cutName.size() > kMostShown) shown += "...";
+    return std::string("В файле базы данных сердечников у записи \"["_w1251) + shown +
+           std::string("\" нет закрывающей скобки ], поэтому добавление и удаление сердечников "
+                       "отключено. Исправьте эту запись в файле."_w1251);
+}
+
+CatalogueLoad LoadCatalogueFile(const fs::path& file, CatalogueAccess access) {
+    if (access == CatalogueAccess::ReadWrite && !MayBeRewritten(file)) return {};
+    const Clock::time_point deadline = Clock::now() + kCatalogueLockWait;
+    // A file that another program holds for longer than a change takes counts as missing.
+    const LockedFile locked = OpenLocked(file, false, deadline);
+    if (locked.state != Opened::Ok) return {};
+    std::optional<std::string> bytes = ReadFrom(locked.fd.get(), kCatalogueSizeLimit);
+    if (!bytes) return {};
+    return FromBytes(std::move(*bytes));
+}
+
+WriteResult WriteCatalogueFile(const fs::path& file, std::string_view text) {
     return WriteFileSafely(file, text);
+}
+
+CatalogueEditResult EditCatalogueFile(const fs::path& file, const CatalogueChange& change,
+                                      const CatalogueEditOptions& options) {
+    const Clock::time_point deadline = Clock::now() + options.wait;
+    LockedFile locked = OpenLocked(file, true, deadline);
+    bool created = false;
+    for (int attempt = 0; attempt < 3 && locked.state == Opened::Missing && options.createWhenMissing;
+         ++attempt) {
+        // Started empty, then locked like any other: a process that created it at the same
+        // moment, or locked it first, goes first. A symbolic link that points nowhere gets its
+        // target created.
+        constexpr int kFlags = O_RDWR | O_CREAT | O_NOCTTY | O_CLOEXEC;
+        UniqueFd fd(::open(file.c_str(), kFlags | O_EXCL, 0666));
+        if (fd) {
+            created = true;
+        } else if (errno == EEXIST) {
+            fd = UniqueFd(::open(file.c_str(), kFlags, 0666));
+        }
+        if (!fd) break;
+        locked = OpenLocked(file, true, deadline);
+    }
+    switch (locked.state) {
+        case Opened::Ok:
+            break;
+        case Opened::Busy:
+            return Result(CatalogueEditStatus::Busy, std::string(kCatalogueBusyMessage));
+        case Opened::Missing:
+        case Opened::CannotOpen:
+            return Result(CatalogueEditStatus::Failed, FileMessage("%1 was not found.", file));
+    }
+
+    CatalogueEditResult result = [&] {
+        std::optional<std::string> read = ReadFrom(locked.fd.get(), kCatalogueSizeLimit);
+        if (!read) {
+            return Result(CatalogueEditStatus::Failed,
+                          FileMessage("An unknown error occurred while accessing %1.", file));
+        }
+        std::string text = std::move(*read);
+        if (options.betweenReadAndWrite) options.betweenReadAndWrite();
+        // Only a catalogue held whole and sound may be rewritten: a rewrite of the part that
+        // can be read would lose the rest.
+        if (text.size() > kCatalogueSizeLimit) {
+            return Result(CatalogueEditStatus::Refused, std::string(kCatalogueEditLockedMessage));
+        }
+        if (text.find('\0') != std::string::npos) {
+            return Result(CatalogueEditStatus::Refused, std::string(kCatalogueZeroByteEditMessage));
+        }
+        if (const auto cut = CutRecordName(text)) {
+            return Result(CatalogueEditStatus::Refused, CutRecordMessage(*cut));
+        }
+        const std::string old = text;
+        if (std::string refusal = change(text); !refusal.empty()) {
+            return Result(CatalogueEditStatus::Refused, std::move(refusal));
+        }
+        if (text.size() > kCatalogueSizeLimit) {
+            return Result(CatalogueEditStatus::Refused, std::string(kCatalogueWouldBeTooLargeMessage));
+        }
+        if (text != old || created) {
+            const WriteResult written = WriteLockedFileSafely(file, locked.fd.get(), text);
+            if (!written.ok()) return Result(CatalogueEditStatus::Failed, written.message);
+        }
+        return Result(CatalogueEditStatus::Done, {}, std::move(text));
+    }();
+
+    result.opened = true;
+    // A file this change created and could not fill is taken away again.
+    struct stat st {};
+    if (created && result.status != CatalogueEditStatus::Done && ::fstat(locked.fd.get(), &st) == 0 &&
+        st.st_size == 0 && StillNamed(file, locked.fd.get())) {
+        ::unlink(file.c_str());
+    }
+    return result;
 }
 
 }  // namespace zelva

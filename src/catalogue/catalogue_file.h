@@ -1,9 +1,12 @@
 #pragma once
 
-// The catalogue file BaseRingCores.txt.
+// The catalogue file BaseRingCores.txt: reading it, and changing it as one step under a lock of
+// the file, so that no change made meanwhile by another program or process is lost.
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +17,8 @@ namespace zelva {
 
 inline constexpr std::string_view kCatalogueFileName = "BaseRingCores.txt";
 inline constexpr std::size_t kCatalogueSizeLimit = 999'999;
+// How long a reader or a change waits for a change of another process to finish.
+inline constexpr std::chrono::milliseconds kCatalogueLockWait{5000};
 
 // Shown (title "Внимание!") at start-up when the catalogue file cannot be opened.
 inline constexpr std::string_view kCatalogueMissingMessage =
@@ -22,11 +27,34 @@ inline constexpr std::string_view kCatalogueMissingMessage =
 inline constexpr std::string_view kCatalogueTooLargeMessage =
     "Файл базы данных сердечников больше 999999 байт. Загружены только сердечники из первых "
     "999999 байт; добавление и удаление сердечников отключено, чтобы не потерять остальные."_w1251;
+// Shown (title "Внимание!") when a catalogue holding a zero byte has been loaded.
+inline constexpr std::string_view kCatalogueZeroByteMessage =
+    "Файл базы данных сердечников содержит нулевой байт. Загружены только сердечники до него; "
+    "добавление и удаление сердечников отключено, чтобы не потерять остальные."_w1251;
+
+// Why a change of the catalogue was refused (title "Внимание!").
+inline constexpr std::string_view kCatalogueEditLockedMessage =
+    "Файл базы данных сердечников больше 999999 байт, поэтому добавление и удаление "
+    "сердечников отключено."_w1251;
+inline constexpr std::string_view kCatalogueZeroByteEditMessage =
+    "Файл базы данных сердечников содержит нулевой байт, поэтому добавление и удаление "
+    "сердечников отключено."_w1251;
+inline constexpr std::string_view kCatalogueWouldBeTooLargeMessage =
+    " С этим сердечником файл базы данных сердечников стал бы больше 999999 байт, поэтому "
+    "сердечник не добавлен."_w1251;
+inline constexpr std::string_view kCatalogueBusyMessage =
+    "Файл базы данных сердечников сейчас изменяет другая программа. Попробуйте ещё раз "
+    "через несколько секунд."_w1251;
+
+// The refusal for a catalogue whose last record's name has no closing "]": `cutName` is what
+// follows its "[" on that line.
+std::string CutRecordMessage(std::string_view cutName);
 
 enum class CatalogueLoadStatus {
     Loaded,
-    Missing,   // could not be opened for reading and writing
+    Missing,   // could not be opened (for writing too, when that was asked for)
     TooLarge,  // larger than kCatalogueSizeLimit: only whole records within the limit are held
+    ZeroByte,  // holds a zero byte: only the text before it is held
 };
 
 struct CatalogueLoad {
@@ -36,9 +64,51 @@ struct CatalogueLoad {
     std::string text;
 };
 
-CatalogueLoad LoadCatalogueFile(const std::filesystem::path& file);
+enum class CatalogueAccess {
+    ReadWrite,  // the dialog's start-up: a catalogue that may not be rewritten counts as missing
+    Read,       // commands that only read it
+};
 
-// Rewrites the catalogue file whole, safely (see WriteFileSafely).
+// Reads the catalogue, waiting up to kCatalogueLockWait while another process changes it or
+// holds it.
+CatalogueLoad LoadCatalogueFile(const std::filesystem::path& file,
+                                CatalogueAccess access = CatalogueAccess::ReadWrite);
+
+// Rewrites the catalogue file whole, safely (see WriteFileSafely), without any lock of its own.
 WriteResult WriteCatalogueFile(const std::filesystem::path& file, std::string_view text);
+
+enum class CatalogueEditStatus {
+    Done,     // changed on disk, or nothing needed changing
+    Refused,  // the text on disk does not allow it, or the change refused: `message`
+    Busy,     // another process held the file locked longer than the wait: kCatalogueBusyMessage
+    Failed,   // the file could not be opened or written: the file layer's `message`
+};
+
+struct CatalogueEditResult {
+    CatalogueEditStatus status = CatalogueEditStatus::Failed;
+    std::string message;  // Windows-1251
+    std::string text;     // Done: the catalogue text now on disk
+    bool opened = false;  // the file could be opened for the change (and was locked)
+};
+
+// Changes the text in place; returns an empty text to go on, or the message of a refusal.
+using CatalogueChange = std::function<std::string(std::string& text)>;
+
+struct CatalogueEditOptions {
+    bool createWhenMissing = false;  // a missing file is started empty
+    std::chrono::milliseconds wait = kCatalogueLockWait;
+    // Runs after the text has been read and before the change is written; for tests of races.
+    std::function<void()> betweenReadAndWrite;
+};
+
+// One change of the catalogue file: the file itself is locked (flock, waiting up to `wait` for
+// another change or reader to finish; the path is opened again when a change that went first
+// replaced the file), its text read from the disk, checked (whole, no zero byte, no record cut
+// before its "]"), changed, checked against the size limit and written back safely
+// (WriteLockedFileSafely) before the lock goes.
+// The change never works on an older copy of the text, so racing changes all keep their effect.
+CatalogueEditResult EditCatalogueFile(const std::filesystem::path& file,
+                                      const CatalogueChange& change,
+                                      const CatalogueEditOptions& options = {});
 
 }  // namespace zelva

@@ -110,12 +110,81 @@ std::string ReadCoreValueAt(std::string_view text, std::size_t equals) {
     return std::string(text.substr(start, i - start));
 }
 
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The position just after the next line break at or after `from` (CR, LF or CR LF each end a
+// line), or npos when no line break follows.
+std::size_t NextLineStart(std::string_view text, std::size_t from) {
+    const std::size_t end = text.find_first_of("\r\n", from);
+    if (end == std::string_view::npos) return end;
+    if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') return end + 2;
+    return end + 1;
+}
+
+std::size_t SkipBlanks(std::string_view text, std::size_t i) {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    return i;
+}
+
+// True when only blanks stand between the position and the start of its line.
+bool BeginsALine(std::string_view text, std::size_t pos) {
+    while (pos > 0 && IsBlank(text[pos - 1])) --pos;
+    return pos == 0 || text[pos - 1] == '\n' || text[pos - 1] == '\r';
+}
+
+// The first "[" at or after `from` that begins a line, or npos.
+std::size_t NextRecordOpen(std::string_view text, std::size_t from) {
+    for (std::size_t open = text.find('[', from); open != std::string_view::npos;
+         open = text.find('[', open + 1)) {
+        if (BeginsALine(text, open)) return open;
+    }
+    return std::string_view::npos;
+}
+
+// The body of the record whose name ends at `close`, up to the next record's "[" at `next`.
+std::string_view BodyOf(std::string_view text, std::size_t close, std::size_t next) {
+    return next == std::string_view::npos ? text.substr(close + 1) : text.substr(close + 1, next - close - 1);
+}
+
+}  // namespace
+
+std::vector<CoreRecord> ScanLookupRecords(std::string_view text) {
+    std::vector<CoreRecord> records;
+    for (std::size_t open = NextRecordOpen(text, 0); open != std::string_view::npos;) {
+        const std::size_t close = text.find(']', open + 1);
+        if (close == std::string_view::npos) break;
+        const std::size_t next = NextRecordOpen(text, close + 1);
+        records.push_back({text.substr(open + 1, close - open - 1), BodyOf(text, close, next)});
+        open = next;
+    }
+    return records;
+}
+
+std::string LabelValue(std::string_view body, std::string_view label) {
+    // The rest of the name's own line is no label line.
+    for (std::size_t line = NextLineStart(body, 0); line != std::string_view::npos && line < body.size();
+         line = NextLineStart(body, line)) {
+        const std::size_t start = SkipBlanks(body, line);
+        if (body.compare(start, label.size(), label) != 0) continue;
+        const std::size_t equals = SkipBlanks(body, start + label.size());
+        if (equals < body.size() && body[equals] == '=') return ReadCoreValueAt(body, equals);
+    }
+    return {};
+}
+
 std::string FindCoreValue(std::string_view text, std::string_view name, std::string_view label) {
-    constexpr auto npos = std::string_view::npos;
-    const std::size_t n = text.find(name);
-    const std::size_t k = n == npos ? npos : text.find(label, n);
-    const std::size_t e = k == npos ? npos : text.find('=', k);
-    return ReadCoreValueAt(text, e);
+    for (std::size_t open = NextRecordOpen(text, 0); open != std::string_view::npos;) {
+        const std::size_t close = text.find(']', open + 1);
+        if (close == std::string_view::npos) break;
+        const std::size_t next = NextRecordOpen(text, close + 1);
+        if (text.substr(open + 1, close - open - 1) == name) {
+            return LabelValue(BodyOf(text, close, next), label);
+        }
+        open = next;
+    }
+    return {};
 }
 
 std::optional<int> MaterialCodeFromName(std::string_view name) {

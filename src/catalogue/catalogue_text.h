@@ -40,10 +40,26 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
 // is empty. `first` outside the list searches from item 0.
 int FindItemByPrefix(std::span<const std::string> items, std::string_view prefix, int first);
 
-// The value stored under `label` ("Ae", "An", "le", "Ve") for the core `name`, byte for byte
-// as the catalogue has always been read: the first occurrence of the name anywhere in the text,
-// the first label at or after it, the first "=" after that, blanks (code 32 only) skipped, then
-// the run of characters with codes 33..127. Never fails; the result may be empty.
+// A core's own record as the lookup reads it: "[name]" whose "[" begins a line (after blanks,
+// if any); its body runs from just after the "]" to the next line that begins with "[" (after
+// blanks), or to the end of the text.
+struct CoreRecord {
+    std::string_view name;
+    std::string_view body;
+};
+
+// The records of the text in text order. A "[" at the start of a line with no "]" after it ends
+// the body before it and the scan, as it ends the name scan.
+std::vector<CoreRecord> ScanLookupRecords(std::string_view text);
+
+// The value of a label in a record's body: the first line of the body that begins (after blanks)
+// with the label, followed by blanks and "="; from just after that "=", blanks (code 32 only)
+// skipped, then the run of characters with codes 33..127. Empty when no line of the body has it.
+std::string LabelValue(std::string_view body, std::string_view label);
+
+// The value stored under `label` ("Ae", "An", "le", "Ve") for the core `name`: LabelValue in the
+// body of the first record whose name equals `name`, letter case mattering. Empty when there is
+// no such record. Another core's record is never read, whatever names or values it holds.
 std::string FindCoreValue(std::string_view text, std::string_view name, std::string_view label);
 
 // The material code from a name's suffix: "-26" gives 0, "-52" 1, "-8" 2, tested in this

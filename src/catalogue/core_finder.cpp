@@ -76,6 +76,9 @@ struct CoreData {
     std::optional<int> material;
     double volume = 0;       // Ve as the calculation reads it
     std::string_view name;   // for the published AL of the maker's model
+    // All four data read as positive numbers: a core whose record lacks one (its value is then
+    // empty, read as 0) gives figures that look sound and mean nothing.
+    bool complete = false;
 };
 
 CoreData MakeCoreData(std::array<std::string, 4> values, std::string_view core) {
@@ -84,6 +87,10 @@ CoreData MakeCoreData(std::array<std::string, 4> values, std::string_view core) 
                   0, core};
     std::string volume = data.ve;
     data.volume = ReadNumber(volume);
+    data.complete = true;
+    for (std::string value : {data.ae, data.an, data.le, data.ve}) {
+        if (!(ReadNumber(value) > 0)) data.complete = false;
+    }
     return data;
 }
 
@@ -139,6 +146,7 @@ void RankCoreRange(const std::vector<CoreData>& cores, std::size_t begin, std::s
         DesignSheet sheet = request.inputs;
         for (std::size_t core = begin; core < end; ++core) {
             const CoreData& data = cores[core];
+            if (!request.all && !data.complete) continue;
             for (int rings = request.fewestRings; rings <= request.mostRings; ++rings) {
                 const std::uint8_t warnings =
                     WarningBits(Calculate(data, request, rings, sheet));

@@ -73,8 +73,8 @@ struct RankResult {
 // data as FindCoreValue finds them, the material of its name's suffix, else the inputs'
 // MaterialCode), with that ring count, calculated by CalculateChoke, or by CalculateChokeMaker
 // with the core's name when the request asks for the maker's model.
-// Without `all`, a design is listed when it raises no warning and all its figures are finite
-// numbers (a core with missing data gives "inf" or "nan"). With `maxRise`, its shown temperature
+// Without `all`, a design is listed when its core's four data all read as positive numbers, it
+// raises no warning and all its figures are finite numbers. With `maxRise`, its shown temperature
 // rise must be at most the bound. Designs are ordered by the request's figure, then by their
 // core's place in the list, then by the ring count.
 RankResult RankCores(std::string_view catalogueText, const RankRequest& request);

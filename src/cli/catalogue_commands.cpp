@@ -2,10 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calc/cp1251.h"
@@ -50,7 +55,33 @@ void RunCores(const CatalogueOptions& options) {
     for (const std::string& name : SortCoreNames(ScanCoreNames(text))) PrintText(name + "\n");
 }
 
+// A dimension or core datum as typed: a decimal number (a comma may stand for the point) that is
+// positive and finite, and nothing else.
+double PositiveNumber(const std::string& text, std::string_view what) {
+    std::string number = text;
+    std::replace(number.begin(), number.end(), ',', '.');
+    double value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (number.empty() || ec != std::errc() || end != number.data() + number.size() ||
+        !std::isfinite(value) || value <= 0) {
+        throw Failure(kExitUsage, std::string(what) + " must be a positive number: '" + text + "'");
+    }
+    return value;
+}
+
+// Outer diameter, inner diameter and height of a ring: positive, the inner below the outer.
+void CheckRingDimensions(const std::vector<std::string>& dims) {
+    const double outer = PositiveNumber(dims.at(0), "the outer diameter");
+    const double inner = PositiveNumber(dims.at(1), "the inner diameter");
+    PositiveNumber(dims.at(2), "the height");
+    if (inner >= outer) {
+        throw Failure(kExitUsage, "the inner diameter '" + dims[1] +
+                                      "' must be smaller than the outer diameter '" + dims[0] + "'");
+    }
+}
+
 void RunRing(const CatalogueOptions& options) {
+    CheckRingDimensions(options.dims);
     DesignSheet sheet;
     sheet.OuterDiameter = Utf8ToCp1251(options.dims.at(0));
     sheet.InnerDiameter = Utf8ToCp1251(options.dims.at(1));
@@ -59,35 +90,88 @@ void RunRing(const CatalogueOptions& options) {
     PrintCoreData(sheet);
 }
 
-// The catalogue text that an edit starts from. Only a catalogue held whole may be rewritten.
-std::string LoadCatalogueForEditing(const std::string& file, bool createWhenMissing) {
-    CatalogueLoad load = LoadCatalogueFile(file);
-    switch (load.status) {
-        case CatalogueLoadStatus::Loaded:
-            return std::move(load.text);
-        case CatalogueLoadStatus::TooLarge:
-            throw Failure(kExitFile, file + ": " + OneLine(kCatalogueEditLockedMessage));
-        case CatalogueLoadStatus::Missing:
-            break;
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        char32_t cp = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1;
+            cp = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+            cp = lead & 0x07;
+        } else {
+            return false;
+        }
+        for (std::size_t k = 1; k <= extra; ++k) {
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+            (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))) {
+            return false;
+        }
+        i += extra + 1;
     }
-    // A missing catalogue is started afresh, as the dialog's first add does. One that exists
-    // but cannot be opened is left alone: writing a new one would lose it.
-    std::error_code ec;
-    if (createWhenMissing && !std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
-        return {};
-    }
-    throw Failure(kExitFile, "cannot open the catalogue '" + file + "'");
+    return true;
 }
 
-void Rewrite(const std::string& file, const std::string& text) {
-    const WriteResult written = WriteCatalogueFile(file, text);
-    if (!written.ok()) throw Failure(kExitFile, OneLine(written.message));
+// A core name given on the command line, in the catalogue's code page. A name that is not UTF-8,
+// or holds a character that Windows-1251 has not, would be stored with "?" in its place.
+std::string CoreNameArgument(const std::string& utf8) {
+    if (!IsValidUtf8(utf8)) throw Failure(kExitUsage, "the core name is not valid UTF-8: '" + utf8 + "'");
+    std::string name = Utf8ToCp1251(utf8);
+    if (Cp1251ToUtf8(name) != utf8) {
+        throw Failure(kExitUsage, "the core name holds characters that the catalogue's code page "
+                                  "(Windows-1251) cannot store: '" + utf8 + "'");
+    }
+    return name;
+}
+
+// Test hook: ZELVA_CLI_PAUSE_BEFORE_WRITE_MS holds a change this many milliseconds between its
+// read of the catalogue and its write, so that tests can race two changes for certain.
+CatalogueEditOptions EditOptions(bool createWhenMissing) {
+    CatalogueEditOptions options;
+    options.createWhenMissing = createWhenMissing;
+    if (const char* pause = std::getenv("ZELVA_CLI_PAUSE_BEFORE_WRITE_MS")) {
+        const int ms = std::atoi(pause);
+        if (ms > 0) {
+            options.betweenReadAndWrite = [ms] { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+        }
+    }
+    return options;
+}
+
+void Edit(const std::string& file, const CatalogueChange& change, bool createWhenMissing) {
+    const CatalogueEditResult result = EditCatalogueFile(file, change, EditOptions(createWhenMissing));
+    switch (result.status) {
+        case CatalogueEditStatus::Done:
+            return;
+        case CatalogueEditStatus::Refused:
+        case CatalogueEditStatus::Busy:
+            throw Failure(kExitFile, file + ": " + OneLine(result.message));
+        case CatalogueEditStatus::Failed:
+            break;
+    }
+    // A catalogue that exists but cannot be opened is left alone: writing a new one would lose it.
+    if (!result.opened) throw Failure(kExitFile, "cannot open the catalogue '" + file + "'");
+    throw Failure(kExitFile, OneLine(result.message));
 }
 
 void RunAdd(const CatalogueOptions& options) {
-    const std::string name = Utf8ToCp1251(options.name);
+    const std::string name = CoreNameArgument(options.name);
     if (name.empty()) throw Failure(kExitUsage, OneLine(kEmptyCoreNameMessage));
     if (CoreNameHasBrackets(name)) throw Failure(kExitUsage, OneLine(kBracketNameMessage));
+    if (CoreNameHasControlCharacters(name)) {
+        throw Failure(kExitUsage, OneLine(kControlCharacterNameMessage) + ": '" + options.name + "'");
+    }
     if (options.dims.empty() && options.data.empty()) {
         throw Failure(kExitUsage, "add needs --dims OD ID H or --data AE AN LE VE");
     }
@@ -96,30 +180,37 @@ void RunAdd(const CatalogueOptions& options) {
         for (const std::string& dimension : options.dims) {
             if (dimension.empty()) throw Failure(kExitUsage, OneLine(kMissingDimensionsMessage));
         }
+        CheckRingDimensions(options.dims);
         sheet.OuterDiameter = Utf8ToCp1251(options.dims[0]);
         sheet.InnerDiameter = Utf8ToCp1251(options.dims[1]);
         sheet.RingHeight = Utf8ToCp1251(options.dims[2]);
         ComputeRingData(sheet);
     } else {
+        constexpr std::string_view kData[] = {"Ae", "An", "le", "Ve"};
+        for (std::size_t i = 0; i < 4; ++i) PositiveNumber(options.data.at(i), kData[i]);
         sheet.CoreArea = Utf8ToCp1251(options.data[0]);
         sheet.WindowArea = Utf8ToCp1251(options.data[1]);
         sheet.PathLength = Utf8ToCp1251(options.data[2]);
         sheet.CoreVolume = Utf8ToCp1251(options.data[3]);
     }
 
-    std::string text = LoadCatalogueForEditing(options.catalogue, true);
-    const std::string record = BuildCoreRecord(AppendMaterialSuffixes(name, options.material), sheet);
-    Rewrite(options.catalogue, text + record);
+    // A missing catalogue is started afresh, as the dialog's first add does.
+    const std::string fullName = AppendMaterialSuffixes(name, options.material);
+    const std::string record = BuildCoreRecord(fullName, sheet);
+    Edit(options.catalogue, [&](std::string& text) { return AppendCoreRecord(text, fullName, record); }, true);
     PrintText(record.substr(0, record.size() - 2));  // without the closing empty line
 }
 
 void RunDelete(const CatalogueOptions& options) {
-    const std::string name = Utf8ToCp1251(options.name);
-    std::string text = LoadCatalogueForEditing(options.catalogue, false);
-    if (!RemoveCoreRecord(text, name)) {
+    const std::string name = CoreNameArgument(options.name);
+    bool found = false;
+    Edit(options.catalogue, [&](std::string& text) {
+        found = RemoveCoreRecord(text, name);
+        return std::string();
+    }, false);
+    if (!found) {
         throw Failure(kExitFile, "no core named '" + options.name + "' in '" + options.catalogue + "'");
     }
-    Rewrite(options.catalogue, text);
 }
 
 }  // namespace

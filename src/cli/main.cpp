@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "cli/catalogue_access.h"
 #include "cli/commands.h"
 
 int main(int argc, char** argv) {
@@ -21,10 +22,10 @@ int main(int argc, char** argv) {
         std::cout << app.help("", CLI::AppFormatMode::All);
         return 0;
     } catch (const CLI::ParseError& e) {
-        std::cerr << "zelva-cli: " << e.what() << '\n';
+        std::cerr << "zelva-cli: " << zelva::cli::EscapeForMessage(e.what()) << '\n';
         return zelva::cli::kExitUsage;
     } catch (const zelva::cli::Failure& e) {
-        std::cerr << "zelva-cli: " << e.what() << '\n';
+        std::cerr << "zelva-cli: " << zelva::cli::EscapeForMessage(e.what()) << '\n';
         return e.status;
     }
     return 0;

@@ -101,9 +101,22 @@ RankRequest MakeRequest(const RankOptions& options) {
     return request;
 }
 
-std::string WarningList(const std::vector<CalculationWarning>& warnings) {
+// The warnings' names of a design, ResultNotFinite last when one of its figures is not finite.
+std::vector<std::string> WarningNames(const RankResult& result, const RankedDesign& design) {
+    std::vector<std::string> names;
+    for (const CalculationWarning w : result.Warnings(design)) names.emplace_back(WarningName(w));
+    for (std::size_t f = 0; f < kRankFigures.size(); ++f) {
+        if (IsNonFiniteText(result.Figure(design, f))) {
+            names.emplace_back(kResultNotFinite);
+            break;
+        }
+    }
+    return names;
+}
+
+std::string WarningList(const RankResult& result, const RankedDesign& design) {
     std::string list;
-    for (const CalculationWarning w : warnings) list += (list.empty() ? "" : ",") + std::string(WarningName(w));
+    for (const std::string& name : WarningNames(result, design)) list += (list.empty() ? "" : ",") + name;
     return list;
 }
 
@@ -119,7 +132,7 @@ std::vector<std::vector<std::string>> Rows(const RankResult& result, bool all) {
         for (std::size_t f = 0; f < kRankFigures.size(); ++f) {
             row.push_back(Cp1251ToUtf8(result.Figure(design, f)));
         }
-        if (all) row.push_back(WarningList(result.Warnings(design)));
+        if (all) row.push_back(WarningList(result, design));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -156,10 +169,7 @@ void PrintJson(const RankResult& result, const ModelOptions& model) {
         for (std::size_t f = 0; f < kRankFigures.size(); ++f) {
             object[std::string(kRankFigures[f])] = Cp1251ToUtf8(result.Figure(design, f));
         }
-        object["warnings"] = nlohmann::ordered_json::array();
-        for (const CalculationWarning w : result.Warnings(design)) {
-            object["warnings"].push_back(std::string(WarningName(w)));
-        }
+        object["warnings"] = WarningNames(result, design);
         list.push_back(std::move(object));
     }
     std::cout << list.dump(2) << '\n';

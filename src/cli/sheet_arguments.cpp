@@ -69,6 +69,17 @@ void ApplyAssignments(const std::vector<std::string>& arguments, DesignSheet& sh
     }
 }
 
+bool IsNonFiniteText(std::string_view text) {
+    return text.find("inf") != std::string_view::npos || text.find("nan") != std::string_view::npos;
+}
+
+bool HasNonFiniteResult(const DesignSheet& sheet) {
+    for (const SheetField& field : SheetFields()) {
+        if (field.group == SheetFieldGroup::Result && IsNonFiniteText(sheet.*field.member)) return true;
+    }
+    return false;
+}
+
 nlohmann::json WarningsToJson(const std::vector<CalculationWarning>& warnings) {
     nlohmann::json list = nlohmann::json::array();
     for (CalculationWarning w : warnings) list.push_back(std::string(WarningName(w)));
@@ -83,6 +94,7 @@ nlohmann::json SheetToJson(const DesignSheet& sheet,
     }
     object["MaterialCode"] = sheet.MaterialCode;
     object["warnings"] = WarningsToJson(warnings);
+    if (HasNonFiniteResult(sheet)) object["warnings"].push_back(std::string(kResultNotFinite));
     return object;
 }
 
@@ -107,6 +119,12 @@ void PrintSheetTable(std::ostream& out, const DesignSheet& sheet, const std::str
     for (const TableRow& row : moreRows) PrintRow(out, row.label, row.value);
     for (CalculationWarning w : warnings) {
         out << '\n' << Cp1251ToUtf8("Внимание! "_w1251) << Cp1251ToUtf8(WarningText(w)) << '\n';
+    }
+    if (HasNonFiniteResult(sheet)) {
+        out << '\n'
+            << Cp1251ToUtf8("Внимание! Результаты расчета не являются конечными числами (inf или nan): "
+                            "проверьте исходные данные."_w1251)
+            << '\n';
     }
 }
 

@@ -21,7 +21,15 @@ namespace zelva::cli {
 // FIELD=TEXT, or a material code that is not an integer.
 void ApplyAssignments(const std::vector<std::string>& arguments, DesignSheet& sheet);
 
-// Every text field under its name (UTF-8), MaterialCode as a number, the warnings' names.
+// The warning of zelva-cli, beside the calculation's own, when a result is infinite or not a
+// number: the inputs were meaningless (a text that is no number, a zero that divides).
+inline constexpr std::string_view kResultNotFinite = "ResultNotFinite";
+// True for a number text of the calculation that shows an infinite or not-a-number value.
+bool IsNonFiniteText(std::string_view text);
+bool HasNonFiniteResult(const DesignSheet& sheet);
+
+// Every text field under its name (UTF-8), MaterialCode as a number, the warnings' names
+// (ResultNotFinite last, when a result is not finite).
 nlohmann::json SheetToJson(const DesignSheet& sheet,
                            const std::vector<CalculationWarning>& warnings);
 nlohmann::json WarningsToJson(const std::vector<CalculationWarning>& warnings);
@@ -33,7 +41,7 @@ struct TableRow {
 };
 
 // The inputs and results with the dialog's labels and units, any further rows after the
-// results, then the warning texts.
+// results, then the warning texts (and that of ResultNotFinite).
 void PrintSheetTable(std::ostream& out, const DesignSheet& sheet, const std::string& coreName,
                      const std::vector<CalculationWarning>& warnings,
                      const std::vector<TableRow>& moreRows = {});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/design_sheet.h"
+#include "catalogue/catalogue_file.h"
 #include "files/safe_file.h"
 #include "ui/window_interface.h"
 
@@ -80,8 +81,9 @@ public:
     const std::string& pendingCoreName() const { return PendingCoreName; }
     const std::string& materialText() const { return MaterialText; }
     int coreIndex() const { return CoreIndex; }
-    // False when the catalogue file was too large to be held whole: rewriting it from the part
-    // held would lose the rest, so adding and deleting are refused.
+    // False when the catalogue file last read was too large to be held whole or held a zero
+    // byte: rewriting it from the part held would lose the rest, so adding and deleting are
+    // refused (each change checks the file on disk again).
     bool catalogueEditable() const { return CatalogueEditable; }
 
 private:
@@ -92,11 +94,10 @@ private:
     void SelectMaterialInList(int materialCode);
     // The texts of all items of a list.
     std::vector<std::string> ListItems(int listId);
-    // Writes `text` as the new catalogue; on success it becomes CatalogueText, on failure the
-    // error box shows why and CatalogueText stays as it was, equal to the file on disk.
-    bool RewriteCatalogue(std::string text);
-    // True, after the message, when the catalogue may not be rewritten.
-    bool RefuseLockedCatalogue();
+    // Applies the change to the catalogue file as it stands on disk, under its lock. On success
+    // the text on disk becomes CatalogueText; a refusal is shown in a message box, a failure of
+    // the file in the error box, and CatalogueText stays as it was.
+    bool ChangeCatalogue(const CatalogueChange& change, bool createWhenMissing);
 
     IZelvaWindow& window_;
     int transferDepth_ = 0;  // > 0 while a transfer runs: notifications are discarded

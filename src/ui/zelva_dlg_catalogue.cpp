@@ -36,10 +36,13 @@ void CZelvaDlg::LoadCatalogue() {
     }
     window_.SetListItems(ctl::kCoreList, {});
     CatalogueText = std::move(load.text);
+    // Only part of the file is held: a rewrite from it would lose the rest.
     if (load.status == CatalogueLoadStatus::TooLarge) {
-        // Only part of the file is held: a rewrite from it would lose the rest.
         CatalogueEditable = false;
         window_.ShowMessage(kCatalogueTooLargeMessage, kAttentionTitle);
+    } else if (load.status == CatalogueLoadStatus::ZeroByte) {
+        CatalogueEditable = false;
+        window_.ShowMessage(kCatalogueZeroByteMessage, kAttentionTitle);
     }
 }
 
@@ -132,20 +135,24 @@ void CZelvaDlg::ToggleDataEntry() {
     }
 }
 
-bool CZelvaDlg::RefuseLockedCatalogue() {
-    if (CatalogueEditable) return false;
-    window_.ShowMessage(kCatalogueEditLockedMessage, kAttentionTitle);
-    return true;
-}
-
-bool CZelvaDlg::RewriteCatalogue(std::string text) {
-    const WriteResult written = WriteCatalogueFile(kCatalogueFileName, text);
-    if (!written.ok()) {
-        window_.ShowError(written.message);
-        return false;
+bool CZelvaDlg::ChangeCatalogue(const CatalogueChange& change, bool createWhenMissing) {
+    CatalogueEditOptions options;
+    options.createWhenMissing = createWhenMissing;
+    CatalogueEditResult result = EditCatalogueFile(kCatalogueFileName, change, options);
+    switch (result.status) {
+        case CatalogueEditStatus::Done:
+            CatalogueText = std::move(result.text);
+            CatalogueEditable = true;
+            return true;
+        case CatalogueEditStatus::Refused:
+        case CatalogueEditStatus::Busy:
+            window_.ShowMessage(result.message, kAttentionTitle);
+            return false;
+        case CatalogueEditStatus::Failed:
+            break;
     }
-    CatalogueText = std::move(text);
-    return true;
+    window_.ShowError(result.message);
+    return false;
 }
 
 void CZelvaDlg::AddCore() {
@@ -153,7 +160,6 @@ void CZelvaDlg::AddCore() {
     if (!byDimensions && !window_.IsChecked(ctl::kDataEntry)) return;
     ReadSheetFromControls();
     if (!window_.AskOkCancel(kAddCoreQuestion, kAttentionTitle)) return;
-    if (RefuseLockedCatalogue()) return;
 
     CoreName = window_.GetListEditText(ctl::kCoreList);
     if (CoreName.empty()) {
@@ -162,6 +168,10 @@ void CZelvaDlg::AddCore() {
     }
     if (CoreNameHasBrackets(CoreName)) {
         window_.ShowMessage(kBracketNameMessage, kAttentionTitle);
+        return;
+    }
+    if (CoreNameHasControlCharacters(CoreName)) {
+        window_.ShowMessage(kControlCharacterNameMessage, kAttentionTitle);
         return;
     }
     if (byDimensions &&
@@ -174,7 +184,11 @@ void CZelvaDlg::AddCore() {
     CoreName = AppendMaterialSuffixes(std::move(CoreName), MaterialText);
     if (byDimensions) ComputeRingData(Sheet);
     PendingCoreName = CoreName;
-    if (!RewriteCatalogue(CatalogueText + BuildCoreRecord(CoreName, Sheet))) return;
+    // The record goes to the end of the catalogue as it is on disk now, which may hold cores
+    // that another program added since it was loaded; the list then shows them all.
+    const std::string record = BuildCoreRecord(CoreName, Sheet);
+    const auto append = [&](std::string& text) { return AppendCoreRecord(text, CoreName, record); };
+    if (!ChangeCatalogue(append, true)) return;
 
     window_.SetChecked(ctl::kDimensionEntry, false);
     window_.SetChecked(ctl::kDataEntry, false);
@@ -189,16 +203,17 @@ void CZelvaDlg::AddCore() {
 
 void CZelvaDlg::DeleteCore() {
     if (!window_.AskOkCancel(kDeleteCoreQuestion, kAttentionTitle)) return;
-    if (RefuseLockedCatalogue()) return;
     CoreIndex = window_.GetListSelection(ctl::kCoreList);
     if (CoreIndex == kNoItem) return;
     CoreName = window_.GetListItemText(ctl::kCoreList, CoreIndex);
 
-    std::string text = CatalogueText;
-    // A listed name that is no record's whole name (the empty name of a "[" left open at the
-    // end of the text) has nothing to remove.
-    if (!RemoveCoreRecord(text, CoreName)) return;
-    if (!RewriteCatalogue(std::move(text))) return;
+    // The record is removed from the catalogue as it is on disk now. When another program has
+    // removed it already, nothing is written and the list shows the catalogue as it is.
+    const auto remove = [&](std::string& text) {
+        RemoveCoreRecord(text, CoreName);
+        return std::string();
+    };
+    if (!ChangeCatalogue(remove, false)) return;
     ListCoreNames();
 }
 

@@ -46,9 +46,10 @@ TEST(BuildCoreRecord, RecordOfRingDimensionsReadsBackThroughTheLookup) {
     EXPECT_EQ(FindCoreValue(own, "R20-26", "An"), "78.54");
     EXPECT_EQ(FindCoreValue(own, "R20-26", "le"), "47.1");
     EXPECT_EQ(FindCoreValue(own, "R20-26", "Ve"), "1.178");
-    // ...and behind a record whose name holds it: the lookup starts in that record.
-    EXPECT_EQ(FindCoreValue(text, "R20-26", "Ae"), "1");
-    EXPECT_EQ(FindCoreValue(text, "XR20-26", "Ve"), "1.178");
+    // ...and behind a record whose name holds it: each core reads its own record only.
+    EXPECT_EQ(FindCoreValue(text, "R20-26", "Ae"), "25.00");
+    EXPECT_EQ(FindCoreValue(text, "XR20-26", "Ae"), "1");
+    EXPECT_EQ(FindCoreValue(text, "XR20-26", "Ve"), "");
 }
 
 TEST(AppendMaterialSuffixes, AppendsEachSuffixTheMaterialTextHolds) {

@@ -43,10 +43,10 @@ TEST(LoadCatalogueFile, HoldsTheWholeFileUpToTheLimit) {
     }
 }
 
-TEST(LoadCatalogueFile, EndsTheTextAtTheFirstZeroByte) {
+TEST(LoadCatalogueFile, EndsTheTextAtTheFirstZeroByteAndSaysSo) {
     TempDir dir;
     const CatalogueLoad load = LoadBytes(dir, std::string("[A]\r\nAe = 1\r\n\0[B]\r\n", 20));
-    EXPECT_EQ(load.status, CatalogueLoadStatus::Loaded);
+    EXPECT_EQ(load.status, CatalogueLoadStatus::ZeroByte);
     EXPECT_EQ(load.text, "[A]\r\nAe = 1\r\n");
 }
 

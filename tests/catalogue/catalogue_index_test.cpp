@@ -20,7 +20,10 @@ void ExpectSameAnswers(const std::string& text) {
     std::vector<std::string> names = ScanCoreNames(text);
     for (const char* other : {"", "A", "R20", "-8", "\r\n", "zz-not-there"}) names.emplace_back(other);
     for (const std::string& name : names) {
-        EXPECT_EQ(index.FirstOccurrence(name), text.find(name)) << name;
+        const CoreRecord* record = index.RecordOf(name);
+        if (record != nullptr) {
+            EXPECT_EQ(record->name, name);
+        }
         for (const char* label : {"Ae", "An", "le", "Ve", "e", "", "Xy"}) {
             ASSERT_EQ(index.FindCoreValue(name, label), FindCoreValue(text, name, label))
                 << "name '" << name << "' label '" << label << "' in\n" << text;
@@ -67,16 +70,6 @@ TEST(CatalogueIndex, AnswersAsFindCoreValueOnRandomCatalogues) {
         std::string text(random() % 200, ' ');
         for (char& c : text) c = alphabet[random() % alphabet.size()];
         ExpectSameAnswers(text);
-    }
-}
-
-TEST(FindFirstOccurrences, FindsEachPatternsFirstPlace) {
-    const std::string text = "abcabcbca--ab";
-    const std::vector<std::string_view> patterns = {"bca", "abc", "c", "abc", "", "cab", "zz", "a--ab", "b"};
-    const std::vector<std::size_t> first = FindFirstOccurrences(text, patterns);
-    ASSERT_EQ(first.size(), patterns.size());
-    for (std::size_t i = 0; i < patterns.size(); ++i) {
-        EXPECT_EQ(first[i], text.find(patterns[i])) << patterns[i];
     }
 }
 

@@ -138,7 +138,7 @@ struct LookupCase {
     std::string value;
 };
 
-TEST(FindCoreValue, ReadsTheCatalogueTextByteForByte) {
+TEST(FindCoreValue, ReadsTheCoresOwnRecordByteForByte) {
     const std::string standard = "[R20-26]\r\nAe = 25.00\r\nAn = 78.54\r\nle = 47.1\r\nVe = 1.178\r\n\r\n";
     const LookupCase cases[] = {
         {"Ae", standard, "R20-26", "Ae", "25.00"},
@@ -154,18 +154,17 @@ TEST(FindCoreValue, ReadsTheCatalogueTextByteForByte) {
         {"a byte of 128 or more ends the value", "[A]\r\nAe = 12\xB0" "5\r\n", "A", "Ae", "12"},
         {"code 127 still belongs to it", "[A]\r\nAe = 1\x7F" "2 x", "A", "Ae", "1\x7F" "2"},
         {"labels in another order", "[A]\r\nVe = 4\r\nAe = 1\r\n", "A", "Ae", "1"},
-        {"name found earlier inside another record",
-         "[XR20-8]\r\nAe = 1\r\n\r\n[R20-8]\r\nAe = 2\r\n\r\n", "R20-8", "Ae", "1"},
-        {"label inside the name gives the first value after it",
-         "[Cable-8]\r\nAe = 3\r\nAn = 4\r\nle = 5\r\nVe = 6\r\n\r\n", "Cable-8", "le", "3"},
-        {"label missing in its record comes from a later one",
-         "[A]\r\nAn = 1\r\n\r\n[B]\r\nAe = 2\r\n\r\n", "A", "Ae", "2"},
-        {"label found nowhere after the name reads from position 0",
-         "[First-26]\r\nAe = 1\r\n\r\n[Second]\r\nAn = 2\r\n\r\n", "Second", "Ae", "[First-26]"},
-        {"position 0 read stops at a Cyrillic byte",
-         W("[Ring-Кольцо]\r\nAe = 1\r\n\r\n[B]\r\n"_w1251), "B", "Ae", "[Ring-"},
-        {"a label with no = after it reads from position 0", "[A]\r\nAe", "A", "Ae", "[A]"},
-        {"a name found nowhere reads from position 0", "[A]\r\nAe = 1\r\n", "Zz", "Ae", "[A]"},
+        {"a name found earlier inside another record's name is not that record",
+         "[XR20-8]\r\nAe = 1\r\n\r\n[R20-8]\r\nAe = 2\r\n\r\n", "R20-8", "Ae", "2"},
+        {"a label inside the name is no label line",
+         "[Cable-8]\r\nAe = 3\r\nAn = 4\r\nle = 5\r\nVe = 6\r\n\r\n", "Cable-8", "le", "5"},
+        {"a label missing in its record is empty, not taken from a later one",
+         "[A]\r\nAn = 1\r\n\r\n[B]\r\nAe = 2\r\n\r\n", "A", "Ae", ""},
+        {"a label found nowhere after the name is empty",
+         "[First-26]\r\nAe = 1\r\n\r\n[Second]\r\nAn = 2\r\n\r\n", "Second", "Ae", ""},
+        {"a label with no = after it is empty", "[A]\r\nAe", "A", "Ae", ""},
+        {"a name found nowhere is empty", "[A]\r\nAe = 1\r\n", "Zz", "Ae", ""},
+        {"a name that is only part of a record's name is empty", "[T106-26]\r\nAe = 1\r\n", "106-26", "Ae", ""},
         {"letter case matters in the name", "[b]\r\nAe = 1\r\n[B]\r\nAe = 2\r\n", "B", "Ae", "2"},
         {"a Cyrillic name", W("[К-52]\r\nAe = 9\r\n"_w1251), W("К-52"_w1251), "Ae", "9"},
     };

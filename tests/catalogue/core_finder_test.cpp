@@ -68,9 +68,12 @@ TEST(RankCores, EveryDesignShowsWhatTheDialogShowsForThatCore) {
     EXPECT_EQ(result.cores, SortCoreNames(ScanCoreNames(kTricky)));
     ASSERT_EQ(result.designs.size(), result.cores.size() * 5);
     for (const RankedDesign& d : result.designs) ExpectDialogFigures(kTricky, result, d, request.inputs);
-    // The tricky lookups really happened: R20-8 calculates with XR20-8's data.
+    // Each core calculates with its own record's data only: R20-8 not with XR20-8's, Lost-26
+    // with no volume rather than the next record's.
     std::vector<CalculationWarning> w;
-    EXPECT_EQ(DialogSheet(kTricky, "R20-8", 1, request.inputs, w).CoreArea, "33.2");
+    EXPECT_EQ(DialogSheet(kTricky, "R20-8", 1, request.inputs, w).CoreArea, "25.00");
+    EXPECT_EQ(DialogSheet(kTricky, "Cable-8", 1, request.inputs, w).PathLength, "65");
+    EXPECT_EQ(DialogSheet(kTricky, "Lost-26", 1, request.inputs, w).CoreVolume, "");
 }
 
 // Under the maker's model each design is CalculateChokeMaker of the dialog's sheet with the core's
@@ -127,6 +130,11 @@ TEST(RankCores, ListsOnlyUsableDesignsWithinTheBound) {
         std::size_t expected = 0;
         for (const RankedDesign& d : every.designs) {
             bool usable = d.warnings == 0;
+            // A core whose record lacks a datum (Lost-26 has no Ve) gives no usable design.
+            for (const char* label : {"Ae", "An", "le", "Ve"}) {
+                std::string value = FindCoreValue(kTricky, every.cores[d.core], label);
+                usable = usable && ReadNumber(value) > 0;
+            }
             for (std::size_t f = 0; f < kRankFigures.size(); ++f) {
                 const std::string_view text = every.Figure(d, f);
                 usable = usable && text != "nan" && text != "inf" && text != "-inf";

@@ -116,6 +116,24 @@ TEST(CliCalc, CoreFromTheCatalogueByTheBeginningOfItsName) {
     EXPECT_NE(noCatalogue.err.find("none.txt"), std::string::npos);
 }
 
+TEST(CliCalc, ResultsThatAreNoNumbersAreWarnedOf) {
+    test::TempDir dir;
+    const auto json = Cli({"calc", "--json", "InductanceUh=abc"}, dir);
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto sheet = nlohmann::json::parse(json.out);
+    EXPECT_EQ(sheet.at("warnings").back(), "ResultNotFinite");
+    const auto table = Cli({"calc", "CoreArea=0"}, dir);
+    EXPECT_NE(table.out.find("(inf или nan)"), std::string::npos) << table.out;
+    // Without a core every result is not a number; a sound design has no such warning.
+    EXPECT_EQ(nlohmann::json::parse(Cli({"calc", "--json"}, dir).out).at("warnings"),
+              nlohmann::json::array({"ResultNotFinite"}));
+    InstallShippedCatalogue(dir);
+    const nlohmann::json sound = nlohmann::json::parse(Cli({"calc", "--core", "T106-26", "--json"}, dir).out);
+    for (const auto& warning : sound.at("warnings")) {
+        EXPECT_NE(warning, "ResultNotFinite");
+    }
+}
+
 TEST(CliCalc, SaveThenLoadGivesTheSameDesign) {
     test::TempDir dir;
     InstallShippedCatalogue(dir);

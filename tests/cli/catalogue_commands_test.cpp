@@ -70,8 +70,6 @@ TEST(CliRing, PrintsTheFourDataOfTheRing) {
     const Case cases[] = {
         {{"ring", "20", "10", "5"}, "Ae = 25.00\nAn = 78.54\nle = 47.1\nVe = 1.178\n"},
         {{"ring", "20,5", "10", "5"}, "Ae = 26.25\nAn = 78.54\nle = 47.9\nVe = 1.258\n"},
-        {{"ring", "10", "20", "5"}, "Ae = -25.00\nAn = 314.16\nle = 47.1\nVe = -1.178\n"},
-        {{"ring", "", "", ""}, "Ae = 0.00\nAn = 0.00\nle = 0.0\nVe = 0.000\n"},
     };
     for (const Case& c : cases) {
         const auto run = Cli(c.args, dir.path());
@@ -81,6 +79,35 @@ TEST(CliRing, PrintsTheFourDataOfTheRing) {
     EXPECT_EQ(Cli({"ring", "20", "10"}, dir.path()).status, 2);
 }
 
+TEST(CliRing, RefusesDimensionsThatDescribeNoRing) {
+    test::TempDir dir;
+    struct Case {
+        std::vector<std::string> dims;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"10", "20", "5"}, "the inner diameter '20' must be smaller than the outer diameter '10'"},
+        {{"20", "20", "5"}, "the inner diameter '20' must be smaller"},
+        {{"", "", ""}, "the outer diameter must be a positive number: ''"},
+        {{"0", "0", "0"}, "the outer diameter must be a positive number: '0'"},
+        {{"20", "10", "0"}, "the height must be a positive number: '0'"},
+        {{"20", "-10", "5"}, "the inner diameter must be a positive number: '-10'"},
+        {{"abc", "10", "5"}, "'abc'"},
+        {{"20x", "10", "5"}, "'20x'"},
+        {{"inf", "10", "5"}, "'inf'"},
+        {{"nan", "10", "5"}, "'nan'"},
+        {{"1e999", "10", "5"}, "'1e999'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"ring"};
+        args.insert(args.end(), c.dims.begin(), c.dims.end());
+        const auto run = Cli(args, dir.path());
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.out, "") << c.message;
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+    }
+}
+
 TEST(CliAdd, CreatesTheCatalogueAndAppendsTheDialogsRecords) {
     test::TempDir dir;
     const auto first = Cli({"add", "R20", "--material", "-26", "--dims", "20", "10", "5"}, dir.path());
@@ -88,17 +115,21 @@ TEST(CliAdd, CreatesTheCatalogueAndAppendsTheDialogsRecords) {
     EXPECT_EQ(first.out, "[R20-26]\nAe = 25.00\nAn = 78.54\nle = 47.1\nVe = 1.178\n");
     EXPECT_EQ(Catalogue(dir), "[R20-26]\r\nAe = 25.00\r\nAn = 78.54\r\nle = 47.1\r\nVe = 1.178\r\n\r\n");
 
-    // Data go in as typed, a comma and an empty value included; the name is converted.
+    // Data go in as typed, a comma included; the name is converted.
     const auto second =
-        Cli({"add", "Кольцо", "--data", "1,5", "", "-3", "4", "--material", "-8"}, dir.path());
+        Cli({"add", "Кольцо", "--data", "1,5", "2.50", "3", "4e0", "--material", "-8"}, dir.path());
     ASSERT_EQ(second.status, 0) << second.err;
-    EXPECT_EQ(Catalogue(dir),
-              "[R20-26]\r\nAe = 25.00\r\nAn = 78.54\r\nle = 47.1\r\nVe = 1.178\r\n\r\n" +
-                  std::string("[Кольцо-8]\r\nAe = 1,5\r\nAn = \r\nle = -3\r\nVe = 4\r\n\r\n"_w1251));
+    const std::string both =
+        "[R20-26]\r\nAe = 25.00\r\nAn = 78.54\r\nle = 47.1\r\nVe = 1.178\r\n\r\n" +
+        std::string("[Кольцо-8]\r\nAe = 1,5\r\nAn = 2.50\r\nle = 3\r\nVe = 4e0\r\n\r\n"_w1251);
+    EXPECT_EQ(Catalogue(dir), both);
 
-    // A name that exists already gets a second record.
-    ASSERT_EQ(Cli({"add", "R20", "--material", "-26", "--dims", "1", "0", "1"}, dir.path()).status, 0);
-    EXPECT_EQ(Cli({"cores"}, dir.path()).out, "R20-26\nR20-26\nКольцо-8\n");
+    // A name that exists already is refused, naming it: its record could never be chosen.
+    const auto again = Cli({"add", "R20", "--material", "-26", "--dims", "2", "1", "1"}, dir.path());
+    EXPECT_EQ(again.status, 1);
+    EXPECT_THAT(again.err, HasSubstr("Сердечник \"R20-26\" уже есть в базе"));
+    EXPECT_EQ(Catalogue(dir), both);
+    EXPECT_EQ(Cli({"cores"}, dir.path()).out, "R20-26\nКольцо-8\n");
     EXPECT_THAT(test::FolderEntries(dir.path()), ::testing::ElementsAre("BaseRingCores.txt"));
 }
 
@@ -123,11 +154,32 @@ TEST(CliAdd, RefusesWhatTheDialogRefusesAndLeavesTheFile) {
         {{"add", "ab", "--material", "-8", "--dims", "1", "2", "3", "--data", "1", "2", "3", "4"},
          "--data"},
         {{"add", "ab", "--material", "-8", "--dims", "1", "2"}, "--dims"},
+        // Control characters are refused and never shown raw; so are names that are not UTF-8
+        // or that the catalogue's code page cannot store.
+        {{"add", "Ring\r\nAe = 5", "--material", "-8", "--dims", "3", "2", "1"},
+         "не может содержать управляющие символы"},
+        {{"add", "Ring\r\nAe = 5", "--material", "-8", "--dims", "3", "2", "1"}, "'Ring\\r\\nAe = 5'"},
+        {{"add", "Esc\x1B" "7x", "--material", "-8", "--dims", "3", "2", "1"}, "'Esc\\x1B7x'"},
+        {{"add", "Tab\tname", "--material", "-8", "--dims", "3", "2", "1"}, "'Tab\\tname'"},
+        {{"add", "bad\xFF\xC0name", "--material", "-8", "--dims", "3", "2", "1"},
+         "not valid UTF-8: 'bad\\xFF\\xC0name'"},
+        {{"add", "Ring\xC2\x9B", "--material", "-8", "--dims", "3", "2", "1"}, "'Ring\\u009B'"},
+        {{"add", "环形", "--material", "-8", "--dims", "3", "2", "1"}, "(Windows-1251) cannot store: '环形'"},
+        {{"add", "ab", "--material", "\x1B[2J", "--dims", "3", "2", "1"}, "\\x1B[2J"},
+        // Dimensions and data must describe a real ring.
+        {{"add", "ab", "--material", "-8", "--dims", "1", "2", "3"},
+         "the inner diameter '2' must be smaller than the outer diameter '1'"},
+        {{"add", "ab", "--material", "-8", "--data", "1", "abc", "3", "4"}, "An must be a positive number: 'abc'"},
+        {{"add", "ab", "--material", "-8", "--data", "1", "2", "3", "-4"}, "Ve must be a positive number: '-4'"},
+        {{"add", "ab", "--material", "-8", "--data", "", "2", "3", "4"}, "Ae must be a positive number: ''"},
+        {{"add", "ab", "--material", "-8", "--data", "1", "2", "nan", "4"}, "le must be a positive number: 'nan'"},
     };
     for (const Case& c : cases) {
         const auto run = Cli(c.args, dir.path());
         EXPECT_EQ(run.status, 2) << c.message;
         EXPECT_THAT(run.err, HasSubstr(c.message));
+        EXPECT_EQ(run.err.find_first_of("\r\x1B\t"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(Catalogue(dir), kCatalogue) << c.message;
     }
 }
@@ -164,7 +216,7 @@ TEST(CliEdit, TooLargeCatalogueIsListedInPartAndNeverRewritten) {
     test::WriteFileBytes(dir / "BaseRingCores.txt", big);
 
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"add", "New", "--material", "-8", "--dims", "1", "2", "3"},
+         {std::vector<std::string>{"add", "New", "--material", "-8", "--dims", "3", "2", "1"},
           {"delete", "C100000-26"}}) {
         const auto run = Cli(args, dir.path());
         EXPECT_EQ(run.status, 1) << args[0];
@@ -180,7 +232,7 @@ TEST(CliEdit, TooLargeCatalogueIsListedInPartAndNeverRewritten) {
 
 TEST(CliEdit, CatalogueThatCannotBeRewrittenStaysWhole) {
     const std::vector<std::vector<std::string>> edits = {
-        {"add", "New", "--material", "-8", "--dims", "1", "2", "3"}, {"delete", "a10"}};
+        {"add", "New", "--material", "-8", "--dims", "3", "2", "1"}, {"delete", "a10"}};
     const test::FolderFiles files = {{"BaseRingCores.txt", kCatalogue}};
     {
         // Read-only: cannot even be opened for writing, so it is not replaced by a new one.
@@ -211,7 +263,7 @@ TEST(CliAdd, HeldCatalogueIsNotReplaced) {
     test::WriteFileBytes(dir / "BaseRingCores.txt", kCatalogue);
     const test::HeldFile holder(dir / "BaseRingCores.txt");
     ASSERT_TRUE(holder.ok());
-    const auto run = Cli({"add", "New", "--material", "-8", "--dims", "1", "2", "3"}, dir.path());
+    const auto run = Cli({"add", "New", "--material", "-8", "--dims", "3", "2", "1"}, dir.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Catalogue(dir), kCatalogue);
 }

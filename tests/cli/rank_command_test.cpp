@@ -21,8 +21,8 @@ test::ProcessResult Cli(const std::vector<std::string>& arguments, const test::T
     return test::RunProcess(ZELVA_CLI, arguments, dir.path());
 }
 
-// R20-8 is found first inside XR20-8's record, Cable-8 holds the label "le", Lost-26 takes its
-// Ve from the next record, Plain has no material suffix.
+// R20-8 stands inside XR20-8's name, Cable-8 holds the label "le", Lost-26 has no Ve in its
+// record, Plain has no material suffix.
 const std::string kTricky =
     "[XR20-8]\r\nAe = 33,2\r\nAn = 85,5\r\nle = 50,5\r\nVe = 1,68\r\n\r\n"
     "[R20-8]\r\nAe = 25.00\r\nAn = 78.54\r\nle = 47.1\r\nVe = 1.178\r\n\r\n"
@@ -70,7 +70,8 @@ TEST(CliRank, ListsUsableDesignsInOrderWithinTheBound) {
     const nlohmann::json usable = RunJson({"rank", "--sort", "loss", "--max-rise", "25,5"}, dir);
     std::vector<nlohmann::json> expected;
     for (const auto& design : all) {
-        if (design.at("warnings").empty() &&
+        // Lost-26 lacks its Ve: its figures mean nothing and are listed only with --all.
+        if (design.at("warnings").empty() && design.at("Core") != "Lost-26" &&
             std::stod(design.at("TemperatureRise").get<std::string>()) <= 25.5) {
             expected.push_back(design);
         }

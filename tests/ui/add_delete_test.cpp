@@ -117,17 +117,114 @@ TEST_F(AddDeleteTest, NameWithoutMaterialKeepsTheMaterialCode) {
     ExpectShowsCalculation(bare, 2);
 }
 
-TEST_F(AddDeleteTest, NameThatExistsAlreadyIsAddedAgainAndShowsTheEarlierValues) {
+TEST_F(AddDeleteTest, NameThatExistsAlreadyIsRefusedNamingIt) {
     StartWithSample();
     window_.ChooseMaterial(2);  // "-52"
-    const SampleCore again{"T50-52", "1", "2", "3", "4"};
-    AddInDataEntry("T50", again);
+    AddInDataEntry("T50", SampleCore{"T50-52", "1", "2", "3", "4"});
 
-    EXPECT_EQ(CatalogueOnDisk(), SampleCatalogue() + again.Record());
-    EXPECT_EQ(ListedCores(),
-              (std::vector<std::string>{"Plain", "T50-52", "T50-52", "T50-8", "T68-26", "W60-52"}));
-    EXPECT_EQ(dialog_->coreIndex(), 1);
-    ExpectShowsCalculation(kT50Mix52, 1);
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{DuplicateNameMessage("T50-52")}));
+    EXPECT_NE(DuplicateNameMessage("T50-52").find("\"T50-52\""), std::string::npos);
+    EXPECT_EQ(CatalogueOnDisk(), SampleCatalogue());
+    EXPECT_EQ(ListedCores(), kSampleList);
+    // The mode and the typed name stay, for the user to choose another name.
+    EXPECT_TRUE(window_.checked[ctl::kDataEntry]);
+    EXPECT_EQ(window_.List(ctl::kCoreList).editText, "T50");
+}
+
+TEST_F(AddDeleteTest, AddKeepsTheCoresAddedBehindTheDialog) {
+    StartWithSample();
+    // Another program (zelva-cli, a second window) adds a core after the start-up.
+    const SampleCore behind{"Behind-8", "11", "22", "33", "0.5"};
+    WriteCatalogue(SampleCatalogue() + behind.Record());
+
+    AddInDataEntry("New", SampleCore{"New", "1", "2", "3", "4"});
+
+    const SampleCore added{"New", "1", "2", "3", "4"};
+    EXPECT_EQ(CatalogueOnDisk(), SampleCatalogue() + behind.Record() + added.Record());
+    EXPECT_EQ(dialog_->catalogueText(), CatalogueOnDisk());
+    EXPECT_EQ(ListedCores(), (std::vector<std::string>{"Behind-8", "New", "Plain", "T50-52", "T50-8",
+                                                       "T68-26", "W60-52"}));
+    EXPECT_EQ(window_.SelectedCore(), "New");
+    // The core added behind the dialog can be chosen with its own data.
+    window_.ChooseCore("Behind-8");
+    EXPECT_EQ(Shown("CoreArea"), "11");
+    EXPECT_EQ(Shown("CoreVolume"), "0.5");
+}
+
+TEST_F(AddDeleteTest, DeleteKeepsTheCoresChangedBehindTheDialog) {
+    StartWithSample();
+    const SampleCore behind{"Behind-8", "11", "22", "33", "0.5"};
+    // Behind the dialog one core is added and T68-26 deleted already.
+    WriteCatalogue(kW60.Record() + kT50Mix8.Record() + kPlain.Record() + kT50Mix52.Record() +
+                   behind.Record());
+
+    window_.ChooseCore("T50-8");
+    DeleteConfirmed();
+    const std::string left = kW60.Record() + kPlain.Record() + kT50Mix52.Record() + behind.Record();
+    EXPECT_EQ(CatalogueOnDisk(), left);
+    EXPECT_EQ(dialog_->catalogueText(), left);
+    EXPECT_EQ(ListedCores(), (std::vector<std::string>{"Behind-8", "Plain", "T50-52", "W60-52"}));
+
+    // Deleting the core that is gone from the file already writes nothing and lists the file.
+    window_.ChooseCore("W60-52");
+    WriteCatalogue(kPlain.Record());
+    DeleteConfirmed();
+    EXPECT_EQ(CatalogueOnDisk(), kPlain.Record());
+    EXPECT_EQ(ListedCores(), (std::vector<std::string>{"Plain"}));
+    EXPECT_TRUE(window_.BoxesOf(Box::Kind::Error).empty());
+}
+
+struct HostileFileCase {
+    const char* what;
+    std::string text;
+    std::string message;  // shown after the add's question
+};
+
+class HostileCatalogueTest : public AddDeleteTest,
+                             public ::testing::WithParamInterface<HostileFileCase> {};
+
+// The catalogue on disk is changed behind the dialog into one that may not be rewritten.
+TEST_P(HostileCatalogueTest, AddAndDeleteAreRefusedAndTheFileStays) {
+    const HostileFileCase& c = GetParam();
+    StartWithSample();
+    WriteCatalogue(c.text);
+
+    window_.ChooseCore("T50-8");
+    DeleteConfirmed();
+    AddInDataEntry("New", kT68);
+
+    EXPECT_EQ(window_.BoxesOf(Box::Kind::Question).size(), 2u);
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{c.message, c.message}));
+    EXPECT_EQ(CatalogueOnDisk(), c.text);
+    EXPECT_EQ(dialog_->catalogueText(), SampleCatalogue());
+    EXPECT_EQ(ListedCores(), kSampleList);
+    EXPECT_TRUE(window_.checked[ctl::kDataEntry]);
+}
+
+std::string NearLimitCatalogue() {
+    std::string text = SampleCatalogue();
+    // Within 45 bytes of the limit: no six-line record fits any more.
+    while (text.size() < kCatalogueSizeLimit - 45) text += "; a note\r\n";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileCatalogueTest,
+    ::testing::Values(
+        HostileFileCase{"ZeroByte", std::string(1, '\0') + SampleCatalogue(),
+                        std::string(kCatalogueZeroByteEditMessage)},
+        HostileFileCase{"CutLastRecord", SampleCatalogue() + "[T80-2", CutRecordMessage("T80-2")}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(AddDeleteTest, AddThatWouldPassTheSizeLimitIsRefused) {
+    StartWithSample();
+    const std::string text = NearLimitCatalogue();
+    WriteCatalogue(text);
+    AddInDataEntry("New", kT68);
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{std::string(kCatalogueWouldBeTooLargeMessage)}));
+    EXPECT_EQ(CatalogueOnDisk(), text);
+    EXPECT_EQ(ListedCores(), kSampleList);
+    EXPECT_TRUE(window_.checked[ctl::kDataEntry]);
 }
 
 TEST_F(AddDeleteTest, NewFirstNameSelectsTheNextItemThatBeginsWithIt) {
@@ -203,6 +300,18 @@ INSTANTIATE_TEST_SUITE_P(
                        true,
                        true,
                        {kAddQuestion, std::string(kBracketNameMessage)}},
+        RefusedAddCase{"LineBreak",
+                       ctl::kDataEntry,
+                       "Ring\r\nAe = 5",
+                       true,
+                       true,
+                       {kAddQuestion, std::string(kControlCharacterNameMessage)}},
+        RefusedAddCase{"Tab",
+                       ctl::kDimensionEntry,
+                       "R\t1",
+                       true,
+                       true,
+                       {kAddQuestion, std::string(kControlCharacterNameMessage)}},
         RefusedAddCase{"ClosingBracket",
                        ctl::kDimensionEntry,
                        "R1]x",
@@ -265,16 +374,19 @@ TEST_F(AddDeleteTest, DeletesOnlyTheRecordOfItsOwnName) {
     EXPECT_EQ(ListedCores(), (std::vector<std::string>{"XR20-8", "Z-26"}));
 }
 
-TEST_F(AddDeleteTest, DeleteOfTheEmptyNameOfAnOpenBracketChangesNothing) {
+TEST_F(AddDeleteTest, DeleteInACatalogueWithACutRecordIsRefusedNamingIt) {
     const std::string text = kT68.Record() + "[broken";
     WriteCatalogue(text);
     Start();
     ASSERT_EQ(ListedCores(), (std::vector<std::string>{"", "T68-26"}));
-    window_.ChooseCore(0);
+    window_.ClearRecords();
+    window_.ChooseCore(1);
     DeleteConfirmed();
     EXPECT_EQ(CatalogueOnDisk(), text);
     EXPECT_EQ(dialog_->catalogueText(), text);
     EXPECT_EQ(ListedCores(), (std::vector<std::string>{"", "T68-26"}));
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{CutRecordMessage("broken")}));
+    EXPECT_NE(CutRecordMessage("broken").find("\"[broken\""), std::string::npos);
     EXPECT_TRUE(window_.BoxesOf(Box::Kind::Error).empty());
 }
 

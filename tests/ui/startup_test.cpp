@@ -191,5 +191,18 @@ TEST_F(DialogTest, TooLargeCatalogueIsReportedAndListedInPart) {
     EXPECT_NE(Shown("Turns"), "");
 }
 
+TEST_F(DialogTest, CatalogueWithAZeroByteIsReportedAndListedUpToIt) {
+    WriteCatalogue(kT68.Record() + std::string(1, '\0') + kW60.Record());
+    Start();
+
+    ASSERT_EQ(window_.boxes.size(), 1u);
+    EXPECT_EQ(window_.boxes[0].text, kCatalogueZeroByteMessage);
+    EXPECT_EQ(window_.boxes[0].title, kAttention);
+    EXPECT_FALSE(dialog_->catalogueEditable());
+    EXPECT_EQ(dialog_->catalogueText(), kT68.Record());
+    EXPECT_EQ(window_.List(ctl::kCoreList).items, (std::vector<std::string>{"T68-26"}));
+    EXPECT_EQ(window_.SelectedCore(), "T68-26");
+}
+
 }  // namespace
 }  // namespace zelva::test
