@@ -53,7 +53,8 @@ endif()
 
 install(FILES README.md LICENSE ${ZELVA_PACKAGING_DIR}/copyright ${ZELVA_PACKAGING_OUT}/changelog.gz
   DESTINATION ${ZELVA_INSTALL_DOCDIR})
-install(FILES docs/zelva-main.png DESTINATION ${ZELVA_INSTALL_DOCDIR}/docs)
+install(FILES docs/zelva-main.png docs/zelva-assistant.png docs/models.md
+  DESTINATION ${ZELVA_INSTALL_DOCDIR}/docs)
 
 if(TARGET Zelva)
   install(TARGETS Zelva RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

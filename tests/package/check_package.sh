@@ -44,7 +44,8 @@ for file in \
     "/usr/share/icons/hicolor/scalable/apps/$id.svg" \
     /usr/share/man/man1/zelva-cli.1.gz \
     /usr/share/doc/zelvane/README.md /usr/share/doc/zelvane/LICENSE \
-    /usr/share/doc/zelvane/copyright /usr/share/doc/zelvane/changelog.gz
+    /usr/share/doc/zelvane/copyright /usr/share/doc/zelvane/changelog.gz \
+    /usr/share/doc/zelvane/docs/models.md
 do
     grep -qxF "$file" "$work/files" || fail "the package lacks $file"
 done
@@ -58,6 +59,9 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for library in libc6 libstdc++6 libqt6core6 libqt6widgets6; do
     printf '%s\n' "$depends" | grep -q "\\b$library\\b" || fail "Depends lacks $library: $depends"
 done
+# Qt's Russian texts are loaded at run time, so no linked library brings them in.
+dpkg-deb --field "$deb" Recommends | grep -q '\bqt6-translations-l10n\b' ||
+    fail "Recommends lacks qt6-translations-l10n"
 pass "file list, no maintainer scripts, Depends: $depends"
 
 # -- lintian: no errors; warnings and notes are shown.
