@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Zelvane and runs every test: a short fuzzing run of each libFuzzer target (clang, ASan,
-# UBSan), the whole suite built as released with warnings as errors, and the whole suite once
-# more built with AddressSanitizer and UndefinedBehaviorSanitizer; last, the Debian package is
-# built afresh and checked.
+# UBSan), the whole suite built as released with warnings as errors, the Debian package built
+# afresh and checked, and last the whole suite once more built with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -37,6 +37,10 @@ cmake -S . -B build-test -DZELVA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/d
 cmake --build build-test -j"$jobs"
 ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 300
 
+echo "== package"
+deb=$(tools/package.sh)
+tests/package/check_package.sh "$deb"
+
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
 cmake -S . -B build-asan -DZELVA_WERROR=ON -DZELVA_SANITIZE=ON -DZELVA_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug >/dev/null
@@ -44,7 +48,3 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 600
-
-echo "== package"
-deb=$(tools/package.sh)
-tests/package/check_package.sh "$deb"
