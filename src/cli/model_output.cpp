@@ -1,33 +1,14 @@
 #include "cli/model_output.h"
 
-#include <cmath>
 #include <ostream>
 
 #include "calc/cp1251.h"
 #include "calc/model_curves.h"
 #include "calc/number_text.h"
+#include "calc/shown_figures.h"
 
 namespace zelva::cli {
 namespace {
-
-// A number as shown; nothing for an empty text or one that is no finite number.
-std::optional<double> ShownNumber(const std::string& text) {
-    if (text.empty() || text == "inf" || text == "-inf" || text == "nan") return std::nullopt;
-    return ParseDecimal(text);
-}
-
-// The value of a result as shown, in µH for the inductance and Ω for the resistance.
-std::optional<double> ShownValue(const DesignSheet& sheet, const SheetField& field) {
-    const std::optional<double> shown = ShownNumber(sheet.*field.member);
-    if (!shown) return std::nullopt;
-    double value = *shown;
-    if (field.name == "ResultInductance" && sheet.ResultInductanceUnit == "мГн"_w1251) value *= 1000.0;
-    if (field.name == "WireResistance") {
-        if (sheet.WireResistanceUnit == "мОм"_w1251) value /= 1000.0;
-        if (sheet.WireResistanceUnit == "мкОм"_w1251) value /= 1000000.0;
-    }
-    return value;
-}
 
 // The results that have a label of their own (units and the limit go with their value).
 bool ComparedResult(const SheetField& field) {
@@ -35,20 +16,6 @@ bool ComparedResult(const SheetField& field) {
 }
 
 std::string Fixed(double value, int decimals) { return FormatFixed(value, decimals); }
-
-std::optional<double> Percent(std::optional<double> specified, std::optional<double> maker) {
-    if (!specified || !maker) return std::nullopt;
-    if (*specified == *maker) return 0.0;
-    if (*specified == 0) return std::nullopt;
-    return (*maker - *specified) / std::fabs(*specified) * 100.0;
-}
-
-std::string PercentText(std::optional<double> percent) {
-    if (!percent) return "";
-    std::string text = FormatFixed(*percent, 1);
-    if (text == "-0.0") text = "0.0";
-    return (*percent > 0 && text != "0.0" ? "+" : "") + text + " %";
-}
 
 // The row labels of the maker's further figures (Windows-1251).
 constexpr std::string_view kAlLabel = "AL без подмагничивания, нГн/виток^2"_w1251;
@@ -100,7 +67,7 @@ nlohmann::json RunToJson(const ModelRun& run, const MakerOptions& options) {
 
 std::optional<double> PercentDifference(const DesignSheet& specified, const DesignSheet& maker,
                                         const SheetField& field) {
-    return Percent(ShownValue(specified, field), ShownValue(maker, field));
+    return PercentChange(ShownResultValue(specified, field), ShownResultValue(maker, field));
 }
 
 void PrintComparison(std::ostream& out, const ModelRun& specified, const ModelRun& maker,
@@ -133,7 +100,7 @@ void PrintComparison(std::ostream& out, const ModelRun& specified, const ModelRu
     const double specifiedAl = SpecifiedUnbiasedAlUh(core) * 1000.0;
     const std::string shownAl = Fixed(specifiedAl, 3);
     const auto alDifference =
-        Percent(ShownNumber(shownAl), ShownNumber(Fixed(maker.figures.unbiasedAlNh, 3)));
+        PercentChange(ShownNumber(shownAl), ShownNumber(Fixed(maker.figures.unbiasedAlNh, 3)));
     rows.push_back({Cp1251ToUtf8(kAlLabel), shownAl + " (geometry)", AlText(maker), PercentText(alDifference)});
     rows.push_back({Cp1251ToUtf8(kDcFluxLabel), "", Fixed(maker.figures.dcFluxDensity, 3), ""});
     rows.push_back({Cp1251ToUtf8(kFactorLabel), "", Fixed(maker.figures.factor, 3), ""});

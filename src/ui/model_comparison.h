@@ -11,6 +11,7 @@
 #include "calc/choke.h"
 #include "calc/design_sheet.h"
 #include "calc/maker_model.h"
+#include "calc/shown_figures.h"
 
 namespace zelva {
 
@@ -35,8 +36,5 @@ struct ModelComparison {
 // source of the maker's), the DC flux density and F_f·F_T of the maker's model.
 ModelComparison CompareModels(const DesignSheet& sheet, std::string_view coreName,
                               const MakerOptions& options = {});
-
-// "+4.2 %", "-0.8 %", "0.0 %"; empty for nothing.
-std::string PercentText(std::optional<double> percent);
 
 }  // namespace zelva
