@@ -15,7 +15,8 @@ std::optional<double> ShownNumber(std::string_view text) {
 std::optional<double> ShownResultValue(const DesignSheet& sheet, const SheetField& field) {
     std::optional<double> value = ShownNumber(sheet.*field.member);
     if (!value) return value;
-    if (field.member == &DesignSheet::ResultInductance && sheet.ResultInductanceUnit == "мГн"_w1251) {
+    if (field.member == &DesignSheet::ResultInductance &&
+        sheet.ResultInductanceUnit == "мГн"_w1251) {
         *value *= 1000.0;
     }
     if (field.member == &DesignSheet::WireResistance) {
