@@ -143,12 +143,6 @@ std::optional<std::string_view> CutRecordName(std::string_view text) {
     return name.substr(0, name.find_first_of("\r\n"));
 }
 
-std::string FileMessage(std::string_view pattern, const fs::path& file) {
-    std::string out(pattern);
-    out.replace(out.find("%1"), 2, FullPathText(file));
-    return out;
-}
-
 CatalogueEditResult Result(CatalogueEditStatus status, std::string message, std::string text = {}) {
     return {status, std::move(message), std::move(text), false};
 }
@@ -209,14 +203,13 @@ CatalogueEditResult EditCatalogueFile(const fs::path& file, const CatalogueChang
             return Result(CatalogueEditStatus::Busy, std::string(kCatalogueBusyMessage));
         case Opened::Missing:
         case Opened::CannotOpen:
-            return Result(CatalogueEditStatus::Failed, FileMessage("%1 was not found.", file));
+            return Result(CatalogueEditStatus::Failed, NotFoundMessage(file));
     }
 
     CatalogueEditResult result = [&] {
         std::optional<std::string> read = ReadFrom(locked.fd.get(), kCatalogueSizeLimit);
         if (!read) {
-            return Result(CatalogueEditStatus::Failed,
-                          FileMessage("An unknown error occurred while accessing %1.", file));
+            return Result(CatalogueEditStatus::Failed, UnknownErrorMessage(file));
         }
         std::string text = std::move(*read);
         if (options.betweenReadAndWrite) options.betweenReadAndWrite();

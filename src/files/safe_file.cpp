@@ -384,6 +384,12 @@ std::string FullPathText(const fs::path& file) {
     return Utf8ToCp1251(full.lexically_normal().string());
 }
 
+std::string NotFoundMessage(const fs::path& file) { return FileMessage("%1 was not found.", FullPathText(file)); }
+
+std::string UnknownErrorMessage(const fs::path& file) {
+    return FileMessage("An unknown error occurred while accessing %1.", FullPathText(file));
+}
+
 void UseNamedTemporaryFiles(bool named) { g_namedTemporariesOnly = named; }
 
 WriteResult WriteFileSafely(const fs::path& file, std::string_view bytes) {

@@ -61,4 +61,9 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& file,
 // converted to Windows-1251.
 std::string FullPathText(const std::filesystem::path& file);
 
+// The file layer's messages for a file that cannot be opened or created ("%1 was not found.")
+// and for an error it has no message of its own for, naming the file as FullPathText does.
+std::string NotFoundMessage(const std::filesystem::path& file);
+std::string UnknownErrorMessage(const std::filesystem::path& file);
+
 }  // namespace zelva
