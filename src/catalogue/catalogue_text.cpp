@@ -148,17 +148,27 @@ std::string_view BodyOf(std::string_view text, std::size_t close, std::size_t ne
     return next == std::string_view::npos ? text.substr(close + 1) : text.substr(close + 1, next - close - 1);
 }
 
-}  // namespace
-
-std::vector<CoreRecord> ScanLookupRecords(std::string_view text) {
-    std::vector<CoreRecord> records;
+// Calls visit(name, body) for each record whose "[" begins a line, in text order, until it
+// returns true.
+template <typename Visit>
+void VisitLookupRecords(std::string_view text, Visit visit) {
     for (std::size_t open = NextRecordOpen(text, 0); open != std::string_view::npos;) {
         const std::size_t close = text.find(']', open + 1);
         if (close == std::string_view::npos) break;
         const std::size_t next = NextRecordOpen(text, close + 1);
-        records.push_back({text.substr(open + 1, close - open - 1), BodyOf(text, close, next)});
+        if (visit(text.substr(open + 1, close - open - 1), BodyOf(text, close, next))) return;
         open = next;
     }
+}
+
+}  // namespace
+
+std::vector<CoreRecord> ScanLookupRecords(std::string_view text) {
+    std::vector<CoreRecord> records;
+    VisitLookupRecords(text, [&](std::string_view name, std::string_view body) {
+        records.push_back({name, body});
+        return false;
+    });
     return records;
 }
 
@@ -175,16 +185,13 @@ std::string LabelValue(std::string_view body, std::string_view label) {
 }
 
 std::string FindCoreValue(std::string_view text, std::string_view name, std::string_view label) {
-    for (std::size_t open = NextRecordOpen(text, 0); open != std::string_view::npos;) {
-        const std::size_t close = text.find(']', open + 1);
-        if (close == std::string_view::npos) break;
-        const std::size_t next = NextRecordOpen(text, close + 1);
-        if (text.substr(open + 1, close - open - 1) == name) {
-            return LabelValue(BodyOf(text, close, next), label);
-        }
-        open = next;
-    }
-    return {};
+    std::string value;
+    VisitLookupRecords(text, [&](std::string_view recordName, std::string_view body) {
+        if (recordName != name) return false;
+        value = LabelValue(body, label);
+        return true;
+    });
+    return value;
 }
 
 std::optional<int> MaterialCodeFromName(std::string_view name) {
