@@ -67,6 +67,10 @@ public:
     virtual void SetListItems(int id, std::vector<std::string> items) = 0;
     virtual int GetListCount(int id) = 0;
     virtual std::string GetListItemText(int id, int index) = 0;
+    // The list's own search: the first item that begins with `prefix`, letter case ignored,
+    // from item `first` to the end and then from the top; -1 when none does or the prefix is
+    // empty.
+    virtual int FindListItem(int id, std::string_view prefix, int first) = 0;
     // -1 when nothing is selected.
     virtual int GetListSelection(int id) = 0;
     // A valid index selects that item and puts its text into the edit field; -1 or an index

@@ -92,8 +92,6 @@ private:
     void SetUpEntryMode(EntryMode mode);
     void TearDownEntryMode(EntryMode mode);
     void SelectMaterialInList(int materialCode);
-    // The texts of all items of a list.
-    std::vector<std::string> ListItems(int listId);
     // Applies the change to the catalogue file as it stands on disk, under its lock. On success
     // the text on disk becomes CatalogueText; a refusal is shown in a message box, a failure of
     // the file in the error box, and CatalogueText stays as it was.

@@ -54,17 +54,10 @@ void CZelvaDlg::ListCoreNames() {
     window_.SetListItems(ctl::kCoreList, SortCoreNames(std::move(names)));
 }
 
-std::vector<std::string> CZelvaDlg::ListItems(int listId) {
-    std::vector<std::string> items;
-    const int count = window_.GetListCount(listId);
-    for (int i = 0; i < count; ++i) items.push_back(window_.GetListItemText(listId, i));
-    return items;
-}
-
 void CZelvaDlg::SelectMaterialInList(int materialCode) {
     const MaterialData* material = MaterialByCode(materialCode);
     if (material == nullptr) return;
-    const int index = FindItemByPrefix(ListItems(ctl::kMaterialList), material->Name, 0);
+    const int index = window_.FindListItem(ctl::kMaterialList, material->Name, 0);
     if (index != kNoItem) window_.SetListSelection(ctl::kMaterialList, index);
 }
 
@@ -85,7 +78,7 @@ void CZelvaDlg::SelectCore() {
 }
 
 void CZelvaDlg::SelectPendingCore() {
-    const int found = FindItemByPrefix(ListItems(ctl::kCoreList), PendingCoreName, 0);
+    const int found = window_.FindListItem(ctl::kCoreList, PendingCoreName, 0);
     if (found != kNoItem) CoreIndex = found;
     window_.SetListSelection(ctl::kCoreList, CoreIndex);
     SelectCore();
@@ -195,7 +188,7 @@ void CZelvaDlg::AddCore() {
     for (const int id : ctl::kCoreFields) window_.EnableControl(id, false);
     ListCoreNames();
     // The list's own search for a name begins after its first item and comes to it last.
-    CoreIndex = FindItemByPrefix(ListItems(ctl::kCoreList), PendingCoreName, 1);
+    CoreIndex = window_.FindListItem(ctl::kCoreList, PendingCoreName, 1);
     window_.SetListSelection(ctl::kCoreList, CoreIndex);
     ShowSheetInControls();
     SelectCore();

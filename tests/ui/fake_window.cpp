@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "calc/design_sheet.h"
+#include "catalogue/catalogue_text.h"
 #include "ui/zelva_dlg.h"
 
 namespace zelva::test {
@@ -142,6 +143,10 @@ std::string FakeWindow::GetListItemText(int id, int index) {
     EXPECT_LT(index, static_cast<int>(list.items.size()));
     if (index < 0 || index >= static_cast<int>(list.items.size())) return {};
     return list.items[static_cast<std::size_t>(index)];
+}
+
+int FakeWindow::FindListItem(int id, std::string_view prefix, int first) {
+    return FindItemByPrefix(List(id).items, prefix, first);
 }
 
 int FakeWindow::GetListSelection(int id) {

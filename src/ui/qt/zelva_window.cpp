@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "catalogue/catalogue_text.h"
 #include "ui/dialog_template.h"
 #include "ui/qt/about_dlg.h"
 #include "ui/qt/app_icon.h"
@@ -156,6 +157,11 @@ std::string ZelvaWindow::GetListItemText(int id, int index) {
     const ListCombo* list = List(id);
     if (list == nullptr || index < 0 || index >= static_cast<int>(list->Items().size())) return {};
     return list->Items()[static_cast<std::size_t>(index)];
+}
+
+int ZelvaWindow::FindListItem(int id, std::string_view prefix, int first) {
+    const ListCombo* list = List(id);
+    return list ? FindItemByPrefix(list->Items(), prefix, first) : -1;
 }
 
 int ZelvaWindow::GetListSelection(int id) {

@@ -52,6 +52,7 @@ public:
     void SetListItems(int id, std::vector<std::string> items) override;
     int GetListCount(int id) override;
     std::string GetListItemText(int id, int index) override;
+    int FindListItem(int id, std::string_view prefix, int first) override;
     int GetListSelection(int id) override;
     void SetListSelection(int id, int index) override;
     std::string GetListEditText(int id) override;

@@ -108,6 +108,15 @@ TEST_F(RecordingWindowTest, CoreListKeepsTheOrderGivenAndReportsOnlyTheUsersChoi
     EXPECT_EQ(window_->GetListSelection(ctl::kCoreList), -1);
     EXPECT_EQ(window_->GetListEditText(ctl::kCoreList), "");
     window_->SetListSelection(ctl::kCoreList, 0);
+
+    // The list's own search: letter case ignored, from the given item on and then from the top.
+    EXPECT_EQ(window_->FindListItem(ctl::kCoreList, "t50", 0), 1);
+    EXPECT_EQ(window_->FindListItem(ctl::kCoreList, "T50-52", 0), 2);
+    EXPECT_EQ(window_->FindListItem(ctl::kCoreList, "t80", 1), 0);
+    EXPECT_EQ(window_->FindListItem(ctl::kCoreList, "T50-8", 2), 3);
+    EXPECT_EQ(window_->FindListItem(ctl::kCoreList, "T60", 0), -1);
+    EXPECT_EQ(window_->FindListItem(ctl::kCoreList, "", 0), -1);
+    EXPECT_EQ(window_->GetListSelection(ctl::kCoreList), 0);
     EXPECT_TRUE(events_.empty());
 
     // Down arrow: the user chooses the next item.
