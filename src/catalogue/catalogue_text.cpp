@@ -13,25 +13,34 @@ std::string_view CoreRecordSpan::name(std::string_view text) const {
     return text.substr(nameStart, close - nameStart);
 }
 
-std::vector<CoreRecordSpan> ScanCoreRecords(std::string_view text) {
-    std::vector<CoreRecordSpan> records;
+namespace {
+
+// Calls `visit` with each "[name]" of the text in text order, as ScanCoreRecords lists them.
+template <typename Visit>
+void ForEachCoreRecord(std::string_view text, Visit visit) {
     std::size_t p = 0;
     for (;;) {
         const std::size_t open = text.find('[', p);
         if (open == std::string_view::npos) break;
         const std::size_t close = text.find(']', open + 1);
-        records.push_back({open, open + 1, close});
+        visit(CoreRecordSpan{open, open + 1, close});
         if (close == std::string_view::npos) break;
         p = close;
     }
+}
+
+}  // namespace
+
+std::vector<CoreRecordSpan> ScanCoreRecords(std::string_view text) {
+    std::vector<CoreRecordSpan> records;
+    ForEachCoreRecord(text, [&](const CoreRecordSpan& record) { records.push_back(record); });
     return records;
 }
 
 std::vector<std::string> ScanCoreNames(std::string_view text) {
     std::vector<std::string> names;
-    for (const CoreRecordSpan& record : ScanCoreRecords(text)) {
-        names.emplace_back(record.name(text));
-    }
+    ForEachCoreRecord(text,
+                      [&](const CoreRecordSpan& record) { names.emplace_back(record.name(text)); });
     return names;
 }
 
@@ -42,35 +51,38 @@ bool CoreNameLess(std::string_view a, std::string_view b) {
 }
 
 std::vector<std::string> SortCoreNames(std::vector<std::string> names) {
-    // Each name's weights are worked out once, as a byte string (two bytes a weight, high byte
-    // first) whose plain byte order is the order of CompareNameKeys; equal keys fall back to the
-    // names' bytes and then to their places, which keeps identical names in text order.
+    // Each name's first twelve weights are packed once, six weights to a word, high weight
+    // first, with 0 past the name's end: where two heads differ, their order is the order of
+    // CompareNameKeys, so most names are placed by comparing two words. Names whose heads agree
+    // are compared in full, then by their bytes, then by their places, which keeps identical
+    // names in text order.
+    constexpr std::size_t kWeightsPerWord = 6;
+    static_assert(kWeightsPerWord * kNameSortKeyBits <= 64);
     struct Entry {
-        std::uint64_t head;  // the key's first eight bytes, high byte first
-        std::string key;
+        std::uint64_t head[2];
         std::size_t index;
     };
     std::vector<Entry> entries(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        std::string& key = entries[i].key;
-        key.resize(names[i].size() * 2);
-        for (std::size_t k = 0; k < names[i].size(); ++k) {
-            const std::uint16_t weight = NameSortKey(names[i][k]);
-            key[2 * k] = static_cast<char>(weight >> 8);
-            key[2 * k + 1] = static_cast<char>(weight & 0xFF);
+        const std::string& name = names[i];
+        Entry& entry = entries[i];
+        for (std::size_t word = 0; word < 2; ++word) {
+            std::uint64_t packed = 0;
+            for (std::size_t k = word * kWeightsPerWord; k < (word + 1) * kWeightsPerWord; ++k) {
+                packed =
+                    (packed << kNameSortKeyBits) | (k < name.size() ? NameSortKey(name[k]) : 0u);
+            }
+            entry.head[word] = packed;
         }
-        std::uint64_t head = 0;
-        for (std::size_t k = 0; k < 8; ++k) {
-            head = (head << 8) | (k < key.size() ? static_cast<unsigned char>(key[k]) : 0u);
-        }
-        entries[i].head = head;
-        entries[i].index = i;
+        entry.index = i;
     }
-    // Most names differ within their first four letters, decided by one comparison of heads.
     std::sort(entries.begin(), entries.end(), [&names](const Entry& a, const Entry& b) {
-        if (a.head != b.head) return a.head < b.head;
-        if (const int order = a.key.compare(b.key); order != 0) return order < 0;
-        if (const int order = names[a.index].compare(names[b.index]); order != 0) return order < 0;
+        if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+        const std::string& nameA = names[a.index];
+        const std::string& nameB = names[b.index];
+        if (const int order = CompareNameKeys(nameA, nameB); order != 0) return order < 0;
+        if (const int order = nameA.compare(nameB); order != 0) return order < 0;
         return a.index < b.index;
     });
     std::vector<std::string> sorted;

@@ -29,6 +29,13 @@ constexpr std::array<std::uint16_t, 256> kWeights = [] {
     return weights;
 }();
 
+static_assert([] {
+    for (const std::uint16_t weight : kWeights) {
+        if (weight >= (1u << kNameSortKeyBits)) return false;
+    }
+    return true;
+}());
+
 }  // namespace
 
 std::uint16_t NameSortKey(char byte) { return kWeights[static_cast<unsigned char>(byte)]; }

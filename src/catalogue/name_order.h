@@ -13,6 +13,9 @@ namespace zelva {
 // with "ё" right after "е", then the other Cyrillic letters of the code page.
 std::uint16_t NameSortKey(char byte);
 
+// Every weight fits in this many bits.
+inline constexpr unsigned kNameSortKeyBits = 10;
+
 // Compares two names by their weights only: negative, 0 or positive.
 int CompareNameKeys(std::string_view a, std::string_view b);
 

@@ -70,25 +70,41 @@ TEST(SortCoreNames, IgnoresCaseOverLatinAndCyrillic) {
                             "Ель"_w1251, "Ёж"_w1251, "ж"_w1251, "Жук"_w1251));
 }
 
-// The sort works on keys made once per name; it must give exactly the order of CoreNameLess.
+// The sort works on keys made once per name, from the first weights of each name; it must give
+// exactly the order of CoreNameLess, for short names and for long ones that agree beyond them.
 TEST(SortCoreNames, AgreesWithCoreNameLessOnRandomNames) {
     std::uint32_t state = 12345;
     auto next = [&state](std::uint32_t n) {
         state = state * 1664525u + 1013904223u;
         return (state >> 8) % n;
     };
-    const std::string alphabet = "aAbBzZ0-9 _[]" + std::string("аАяЯёЁеЕ"_w1251) + "\xff\x80";
-    std::vector<std::string> names;
-    for (int i = 0; i < 3000; ++i) {
-        std::string name;
-        const auto length = next(5);
-        for (std::uint32_t k = 0; k < length; ++k) name += alphabet[next(alphabet.size())];
-        names.push_back(name);
+    const std::string alphabet =
+        "aAbBzZ0-9 _[]" + std::string("аАяЯёЁеЕґҐ"_w1251) + "\xff\x80" + std::string(1, '\0');
+    // Common beginnings one short of, as long as and one past the part of a name that the sort
+    // looks at first, in both letter cases.
+    const std::vector<std::string> stems = {"",
+                                            "T157000-26-",
+                                            "t157000-26-A",
+                                            "T157000-26-a",
+                                            "T157000-26-aZ",
+                                            std::string("Кольцо-Ґ-ёж-"_w1251),
+                                            std::string("кольцо-ґ-ЁЖ-"_w1251)};
+    for (const auto& [maxTail, useStems] : {std::pair{5u, false}, std::pair{4u, true}}) {
+        std::vector<std::string> names;
+        for (int i = 0; i < 3000; ++i) {
+            std::string name =
+                useStems ? stems[next(static_cast<std::uint32_t>(stems.size()))] : "";
+            const auto length = next(maxTail);
+            for (std::uint32_t k = 0; k < length; ++k)
+                name += alphabet[next(static_cast<std::uint32_t>(alphabet.size()))];
+            names.push_back(name);
+        }
+        std::vector<std::string> expected = names;
+        std::stable_sort(
+            expected.begin(), expected.end(),
+            [](const std::string& a, const std::string& b) { return CoreNameLess(a, b); });
+        EXPECT_EQ(SortCoreNames(names), expected) << (useStems ? "long names" : "short names");
     }
-    std::vector<std::string> expected = names;
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const std::string& a, const std::string& b) { return CoreNameLess(a, b); });
-    EXPECT_EQ(SortCoreNames(names), expected);
 }
 
 TEST(CoreNameLess, IsAStrictOrderThatSeparatesCaseVariants) {
