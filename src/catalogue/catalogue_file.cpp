@@ -101,6 +101,12 @@ LockedFile OpenLocked(const fs::path& file, bool write, Clock::time_point deadli
 // The file's bytes from its start, at most limit + 1 of them.
 std::optional<std::string> ReadFrom(int fd, std::size_t limit) {
     std::string out;
+    // Room for the whole file as it is now, so that a large catalogue is not copied over and
+    // over as it comes in; a file that grows meanwhile is read on all the same.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        out.reserve(std::min(static_cast<std::size_t>(st.st_size), limit + 1));
+    }
     char buffer[65536];
     while (out.size() <= limit) {
         const std::size_t want = std::min(sizeof buffer, limit + 1 - out.size());

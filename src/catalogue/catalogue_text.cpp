@@ -38,7 +38,13 @@ std::vector<CoreRecordSpan> ScanCoreRecords(std::string_view text) {
 }
 
 std::vector<std::string> ScanCoreNames(std::string_view text) {
+    // At most one name for each "[": counted first, so that the list is made once.
     std::vector<std::string> names;
+    std::size_t opens = 0;
+    for (std::size_t p = text.find('['); p != std::string_view::npos; p = text.find('[', p + 1)) {
+        ++opens;
+    }
+    names.reserve(opens);
     ForEachCoreRecord(text,
                       [&](const CoreRecordSpan& record) { names.emplace_back(record.name(text)); });
     return names;
@@ -85,10 +91,24 @@ std::vector<std::string> SortCoreNames(std::vector<std::string> names) {
         if (const int order = nameA.compare(nameB); order != 0) return order < 0;
         return a.index < b.index;
     });
-    std::vector<std::string> sorted;
-    sorted.reserve(names.size());
-    for (const Entry& entry : entries) sorted.push_back(std::move(names[entry.index]));
-    return sorted;
+    // The names take their places in the list itself, one cycle of the order at a time: item j
+    // is to hold the name that was at entries[j].index.
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (entries[i].index == i) continue;
+        std::string held = std::move(names[i]);
+        std::size_t j = i;
+        for (;;) {
+            const std::size_t from = entries[j].index;
+            entries[j].index = j;
+            if (from == i) {
+                names[j] = std::move(held);
+                break;
+            }
+            names[j] = std::move(names[from]);
+            j = from;
+        }
+    }
+    return names;
 }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
