@@ -1,7 +1,7 @@
 // Start-up of the Zelva program as a process, from its start until the window has been shown
 // with the first calculation, under Qt's offscreen platform: with an empty catalogue and with
-// one of 999,999 bytes, the most that the program loads. Each run reports the child's peak
-// resident memory.
+// one of 999,999 bytes, the most that the program loads, each on its own and then the two in
+// turn for their ratio. The first two report the child's peak resident memory.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -9,11 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "calc/design_sheet.h"
 #include "catalogue/catalogue_edit.h"
@@ -82,7 +84,7 @@ RunResult RunProbe(const fs::path& folder) {
     return result;
 }
 
-void StartUp(benchmark::State& state, std::size_t catalogueSize) {
+void SetUpProbeEnvironment() {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Qt wants a private runtime folder and complains on every start without one.
     if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
@@ -91,6 +93,15 @@ void StartUp(benchmark::State& state, std::size_t catalogueSize) {
         fs::permissions(runtime, fs::perms::owner_all);
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void StartUp(benchmark::State& state, std::size_t catalogueSize) {
+    SetUpProbeEnvironment();
     const fs::path folder =
         MakeFolder(std::to_string(catalogueSize), catalogueSize == 0 ? std::string() : MakeCatalogue(catalogueSize));
     long peakKb = 0;
@@ -108,11 +119,41 @@ void StartUp(benchmark::State& state, std::size_t catalogueSize) {
     fs::remove_all(folder);
 }
 
+// Both starts in turn, so that a machine that speeds up or slows down between the two
+// benchmarks above weighs on both alike. The time shown is the full catalogue's start;
+// `full_over_empty` is the ratio of the two starts' medians.
+void StartUpInTurn(benchmark::State& state) {
+    SetUpProbeEnvironment();
+    const fs::path empty = MakeFolder("in-turn-empty", std::string());
+    const fs::path full = MakeFolder("in-turn-full", MakeCatalogue(kFullCatalogueSize));
+    std::vector<double> emptySeconds;
+    std::vector<double> fullSeconds;
+    for (auto _ : state) {
+        const RunResult emptyRun = RunProbe(empty);
+        const RunResult fullRun = RunProbe(full);
+        if (emptyRun.status != 0 || fullRun.status != 0) {
+            state.SkipWithError("the probe failed");
+            break;
+        }
+        emptySeconds.push_back(emptyRun.seconds);
+        fullSeconds.push_back(fullRun.seconds);
+        state.SetIterationTime(fullRun.seconds);
+    }
+    if (!emptySeconds.empty()) {
+        state.counters["empty_ms"] = Median(emptySeconds) * 1000.0;
+        state.counters["full_ms"] = Median(fullSeconds) * 1000.0;
+        state.counters["full_over_empty"] = Median(fullSeconds) / Median(emptySeconds);
+    }
+    fs::remove_all(empty);
+    fs::remove_all(full);
+}
+
 BENCHMARK_CAPTURE(StartUp, EmptyCatalogue, 0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(StartUp, FullCatalogue, kFullCatalogueSize)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+BENCHMARK(StartUpInTurn)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
