@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "design/design_curves.h"
+#include "design/finder_table.h"
+#include "design/model_comparison.h"
 #include "generated_catalogue.h"
-#include "ui/design_curves.h"
-#include "ui/finder_table.h"
-#include "ui/model_comparison.h"
 
 namespace {
 
@@ -61,13 +61,18 @@ void BM_AssistantAfterInputChange(benchmark::State& state) {
         for (const auto model : {zelva::MaterialModel::Specified, zelva::MaterialModel::Maker}) {
             benchmark::DoNotOptimize(zelva::InductanceCurve(model, design, 201));
             benchmark::DoNotOptimize(zelva::PermeabilityCurve(
-                model, design.Core(), zelva::LogSpacedForces(zelva::kLowestForce, zelva::kHighestForce, 241)));
+                model, design.Core(),
+                zelva::LogSpacedForces(zelva::kLowestForce, zelva::kHighestForce, 241)));
         }
         benchmark::DoNotOptimize(zelva::CompareModels(sheet, "T50-26"));
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_AssistantAfterInputChange)->Arg(0)->Arg(1)->ArgName("maker")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssistantAfterInputChange)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("maker")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_AssistantTableOfLargestCatalogue(benchmark::State& state) {
     zelva::FinderChoices choices;

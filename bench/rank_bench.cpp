@@ -11,7 +11,7 @@
 #include <string>
 
 #include "catalogue/catalogue_index.h"
-#include "catalogue/core_finder.h"
+#include "design/core_finder.h"
 #include "generated_catalogue.h"
 
 namespace {
@@ -45,7 +45,8 @@ void TimeRanking(benchmark::State& state, const zelva::RankRequest& request) {
 
 void BM_RankCores(benchmark::State& state) {
     TimeRanking(state, Request(state.range(0) != 0, static_cast<unsigned>(state.range(1))));
-    state.counters["designs"] = static_cast<double>(zelva::RankCores(Catalogue(), Request(true)).designs.size());
+    state.counters["designs"] =
+        static_cast<double>(zelva::RankCores(Catalogue(), Request(true)).designs.size());
 }
 // threads:0 is one thread per processor. The CPU column is the whole process's time.
 BENCHMARK(BM_RankCores)
@@ -57,7 +58,8 @@ BENCHMARK(BM_RankCores)
 
 // rank --model maker.
 void BM_RankCoresMaker(benchmark::State& state) {
-    TimeRanking(state, Request(false, static_cast<unsigned>(state.range(0)), zelva::MaterialModel::Maker));
+    TimeRanking(state,
+                Request(false, static_cast<unsigned>(state.range(0)), zelva::MaterialModel::Maker));
 }
 BENCHMARK(BM_RankCoresMaker)
     ->ArgsProduct({{0, 1}})

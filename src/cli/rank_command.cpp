@@ -2,26 +2,24 @@
 // calculated as the dialog calculates it, the usable designs listed in order.
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "calc/cp1251.h"
 #include "calc/design_sheet.h"
 #include "catalogue/catalogue_file.h"
-#include "catalogue/core_finder.h"
 #include "cli/catalogue_access.h"
 #include "cli/commands.h"
 #include "cli/model_options.h"
 #include "cli/sheet_arguments.h"
+#include "design/core_finder.h"
 
 namespace zelva::cli {
 namespace {
@@ -67,7 +65,8 @@ void RefuseDesignFields(const std::vector<std::string>& assignments) {
             throw Failure(kExitUsage, "RingCount is set by --rings, not by '" + assignment + "'");
         }
         if (field->group == SheetFieldGroup::CoreData) {
-            throw Failure(kExitUsage, std::string(field->name) + " comes from each core of the catalogue");
+            throw Failure(kExitUsage,
+                          std::string(field->name) + " comes from each core of the catalogue");
         }
         if (field->group == SheetFieldGroup::Result) {
             throw Failure(kExitUsage, std::string(field->name) + " is a result of the calculation");
@@ -80,7 +79,8 @@ RankRequest MakeRequest(const RankOptions& options) {
     RefuseDesignFields(options.assignments);
     ApplyAssignments(options.assignments, request.inputs);
     ParseRings(options.rings, request);
-    if (options.maxRise) request.maxRise = ParseOptionNumber(*options.maxRise, "--max-rise", "a number of degrees");
+    if (options.maxRise)
+        request.maxRise = ParseOptionNumber(*options.maxRise, "--max-rise", "a number of degrees");
     request.order = options.sort == "loss"   ? RankOrder::Loss
                     : options.sort == "rise" ? RankOrder::Rise
                                              : RankOrder::Volume;
@@ -94,7 +94,8 @@ RankRequest MakeRequest(const RankOptions& options) {
     request.maker = options.model.Maker();
     if (options.top) {
         if (*options.top < 1) {
-            throw Failure(kExitUsage, "--top must be at least 1: '" + std::to_string(*options.top) + "'");
+            throw Failure(kExitUsage,
+                          "--top must be at least 1: '" + std::to_string(*options.top) + "'");
         }
         request.top = static_cast<std::size_t>(*options.top);
     }
@@ -116,7 +117,8 @@ std::vector<std::string> WarningNames(const RankResult& result, const RankedDesi
 
 std::string WarningList(const RankResult& result, const RankedDesign& design) {
     std::string list;
-    for (const std::string& name : WarningNames(result, design)) list += (list.empty() ? "" : ",") + name;
+    for (const std::string& name : WarningNames(result, design))
+        list += (list.empty() ? "" : ",") + name;
     return list;
 }
 
@@ -128,7 +130,8 @@ std::vector<std::vector<std::string>> Rows(const RankResult& result, bool all) {
     if (all) header.emplace_back("warnings");
     rows.push_back(header);
     for (const RankedDesign& design : result.designs) {
-        std::vector<std::string> row = {Cp1251ToUtf8(result.cores[design.core]), std::to_string(design.rings)};
+        std::vector<std::string> row = {Cp1251ToUtf8(result.cores[design.core]),
+                                        std::to_string(design.rings)};
         for (std::size_t f = 0; f < kRankFigures.size(); ++f) {
             row.push_back(Cp1251ToUtf8(result.Figure(design, f)));
         }
@@ -142,7 +145,8 @@ void PrintTable(const RankResult& result, bool all) {
     const std::vector<std::vector<std::string>> rows = Rows(result, all);
     std::vector<std::size_t> widths(rows.front().size(), 0);
     for (const auto& row : rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(row[c]));
+        for (std::size_t c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths[c], DisplayWidth(row[c]));
     }
     for (const auto& row : rows) {
         std::string line;
@@ -195,18 +199,22 @@ void RunRank(const RankOptions& options) {
 void AddRankCommand(CLI::App& app) {
     auto options = std::make_shared<RankOptions>();
     CLI::App* rank = app.add_subcommand(
-        "rank", "Find cores: every core with every ring count, the designs without warnings in order");
+        "rank",
+        "Find cores: every core with every ring count, the designs without warnings in order");
     rank->footer(FieldListHelp(false));
     rank->add_option("assignments", options->assignments, "FIELD=TEXT inputs of the sheet");
-    rank->add_option("--catalogue", options->catalogue, "Core catalogue file")->capture_default_str();
+    rank->add_option("--catalogue", options->catalogue, "Core catalogue file")
+        ->capture_default_str();
     rank->add_option("--rings", options->rings, "Ring counts to try: N or A-B, within 1-5")
         ->capture_default_str();
     rank->add_option("--max-rise", options->maxRise, "Highest temperature rise, degrees");
-    rank->add_option("--sort", options->sort, "Order: stacked core volume, total loss or temperature rise")
+    rank->add_option("--sort", options->sort,
+                     "Order: stacked core volume, total loss or temperature rise")
         ->check(CLI::IsMember({"volume", "loss", "rise"}))
         ->capture_default_str();
     rank->add_option("--top", options->top, "Show only the first N designs");
-    rank->add_flag("--all", options->all, "Every design with its warnings, not only the usable ones");
+    rank->add_flag("--all", options->all,
+                   "Every design with its warnings, not only the usable ones");
     rank->add_flag("--json", options->json, "Print a JSON list of objects");
     AddModelOptions(*rank, options->model);
     rank->callback([options] { RunRank(*options); });

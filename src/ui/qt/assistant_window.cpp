@@ -27,7 +27,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
-#include "ui/model_comparison.h"
+#include "design/model_comparison.h"
 #include "ui/qt/design_charts.h"
 #include "ui/qt/finder_model.h"
 #include "ui/qt/qt_text.h"
@@ -47,7 +47,9 @@ QSettings Settings() {
 
 const QString kGroup = QStringLiteral("DesignAssistant");
 
-QLabel* Label(std::string_view cp1251, QWidget* parent) { return new QLabel(ToQt(cp1251), parent); }
+QLabel* Label(std::string_view cp1251, QWidget* parent) {
+    return new QLabel(ToQt(cp1251), parent);
+}
 
 }  // namespace
 
@@ -90,7 +92,8 @@ void AssistantWindow::BuildControls() {
     maxRise_ = new QSpinBox(this);
     maxRise_->setRange(0, 999);
     maxRise_->setSpecialValueText(ToQt("любой"_w1251));
-    maxRise_->setToolTip(ToQt("Наибольший ожидаемый перегрев магнитопровода; \"любой\" - без ограничения"_w1251));
+    maxRise_->setToolTip(
+        ToQt("Наибольший ожидаемый перегрев магнитопровода; \"любой\" - без ограничения"_w1251));
     filters->addWidget(maxRise_);
     filters->addSpacing(12);
     filters->addWidget(Label("Число колец от"_w1251, this));
@@ -146,7 +149,8 @@ void AssistantWindow::BuildControls() {
         choices_.sortDescending = descending;
         SaveSettings();
     });
-    connect(table_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) { ApplyRow(index.row()); });
+    connect(table_, &QAbstractItemView::activated, this,
+            [this](const QModelIndex& index) { ApplyRow(index.row()); });
 
     tabs_ = new QTabWidget(splitter_);
     charts_ = std::make_unique<DesignCharts>(tabs_);
@@ -154,11 +158,13 @@ void AssistantWindow::BuildControls() {
     tabs_->addTab(charts_->PermeabilityView(), ToQt("Проницаемость от поля"_w1251));
     comparison_ = new QTableWidget(0, 4, tabs_);
     comparison_->setHorizontalHeaderLabels({ToQt("Величина"_w1251), ToQt("Основная модель"_w1251),
-                                            ToQt("Модель производителя"_w1251), ToQt("Разница"_w1251)});
+                                            ToQt("Модель производителя"_w1251),
+                                            ToQt("Разница"_w1251)});
     comparison_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     comparison_->setSelectionMode(QAbstractItemView::NoSelection);
     comparison_->verticalHeader()->setVisible(false);
-    comparison_->verticalHeader()->setDefaultSectionSize(table_->verticalHeader()->defaultSectionSize());
+    comparison_->verticalHeader()->setDefaultSectionSize(
+        table_->verticalHeader()->defaultSectionSize());
     comparison_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     comparison_->setTabKeyNavigation(false);
     tabs_->addTab(comparison_, ToQt("Сравнение моделей"_w1251));
@@ -203,12 +209,15 @@ void AssistantWindow::RestoreSettings() {
     FinderChoices c;
     const int rise = settings.value(QStringLiteral("maxRise"), 0).toInt();
     if (rise > 0) c.maxRise = rise;
-    c.fewestRings = std::clamp(settings.value(QStringLiteral("fewestRings"), c.fewestRings).toInt(), 1, 5);
-    c.mostRings = std::clamp(settings.value(QStringLiteral("mostRings"), c.mostRings).toInt(), c.fewestRings, 5);
+    c.fewestRings =
+        std::clamp(settings.value(QStringLiteral("fewestRings"), c.fewestRings).toInt(), 1, 5);
+    c.mostRings = std::clamp(settings.value(QStringLiteral("mostRings"), c.mostRings).toInt(),
+                             c.fewestRings, 5);
     c.onlyClean = settings.value(QStringLiteral("onlyClean"), c.onlyClean).toBool();
     const int model = settings.value(QStringLiteral("model"), 0).toInt();
     if (modelChoice_->findData(model) >= 0) c.model = static_cast<MaterialModel>(model);
-    c.sortColumn = std::clamp(settings.value(QStringLiteral("sortColumn"), -1).toInt(), -1, kFinderColumnCount - 1);
+    c.sortColumn = std::clamp(settings.value(QStringLiteral("sortColumn"), -1).toInt(), -1,
+                              kFinderColumnCount - 1);
     c.sortDescending = settings.value(QStringLiteral("sortDescending"), false).toBool();
     const QByteArray geometry = settings.value(QStringLiteral("geometry")).toByteArray();
     const QByteArray splitter = settings.value(QStringLiteral("splitter")).toByteArray();
@@ -216,7 +225,8 @@ void AssistantWindow::RestoreSettings() {
     settings.endGroup();
 
     {
-        const QSignalBlocker b1(maxRise_), b2(fewestRings_), b3(mostRings_), b4(onlyClean_), b5(modelChoice_);
+        const QSignalBlocker b1(maxRise_), b2(fewestRings_), b3(mostRings_), b4(onlyClean_),
+            b5(modelChoice_);
         maxRise_->setValue(c.maxRise ? static_cast<int>(*c.maxRise) : 0);
         fewestRings_->setValue(c.fewestRings);
         mostRings_->setValue(c.mostRings);
@@ -227,8 +237,8 @@ void AssistantWindow::RestoreSettings() {
     model_->SetSort(c.sortColumn, c.sortDescending);
     {
         const QSignalBlocker block(table_->horizontalHeader());
-        table_->horizontalHeader()->setSortIndicator(c.sortColumn,
-                                                     c.sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        table_->horizontalHeader()->setSortIndicator(
+            c.sortColumn, c.sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
     }
     tabs_->setCurrentIndex(std::clamp(tab, 0, tabs_->count() - 1));
     if (geometry.isEmpty() || !restoreGeometry(geometry)) {
@@ -241,7 +251,8 @@ void AssistantWindow::RestoreSettings() {
 void AssistantWindow::SaveSettings() const {
     QSettings settings = Settings();
     settings.beginGroup(kGroup);
-    settings.setValue(QStringLiteral("maxRise"), choices_.maxRise ? static_cast<int>(*choices_.maxRise) : 0);
+    settings.setValue(QStringLiteral("maxRise"),
+                      choices_.maxRise ? static_cast<int>(*choices_.maxRise) : 0);
     settings.setValue(QStringLiteral("fewestRings"), choices_.fewestRings);
     settings.setValue(QStringLiteral("mostRings"), choices_.mostRings);
     settings.setValue(QStringLiteral("onlyClean"), choices_.onlyClean);
@@ -261,7 +272,8 @@ void AssistantWindow::ChoicesEdited() {
     } else if (sender() == mostRings_ && fewestRings_->value() > mostRings_->value()) {
         fewestRings_->setValue(mostRings_->value());
     }
-    choices_.maxRise = maxRise_->value() > 0 ? std::optional<double>(maxRise_->value()) : std::nullopt;
+    choices_.maxRise =
+        maxRise_->value() > 0 ? std::optional<double>(maxRise_->value()) : std::nullopt;
     choices_.fewestRings = fewestRings_->value();
     choices_.mostRings = mostRings_->value();
     choices_.onlyClean = onlyClean_->isChecked();
@@ -299,7 +311,8 @@ void AssistantWindow::ShowComparison() {
     };
     comparison_->setRowCount(static_cast<int>(comparison.rows.size()) + 1);
     int row = 0;
-    const auto put = [&](const QString& label, const QString& left, const QString& right, const QString& difference) {
+    const auto put = [&](const QString& label, const QString& left, const QString& right,
+                         const QString& difference) {
         const QString texts[4] = {label, left, right, difference};
         for (int c = 0; c < 4; ++c) {
             auto* item = new QTableWidgetItem(texts[c]);
@@ -311,10 +324,13 @@ void AssistantWindow::ShowComparison() {
     for (const ComparisonRow& r : comparison.rows) {
         put(ToQt(r.label), ToQt(r.specified), ToQt(r.maker), ToQt(PercentText(r.percent)));
     }
-    put(ToQt("Предупреждения"_w1251), warnings(comparison.specifiedWarnings), warnings(comparison.makerWarnings), {});
+    put(ToQt("Предупреждения"_w1251), warnings(comparison.specifiedWarnings),
+        warnings(comparison.makerWarnings), {});
 }
 
-bool AssistantWindow::Idle() const { return !schedule_->isActive() && !running_; }
+bool AssistantWindow::Idle() const {
+    return !schedule_->isActive() && !running_;
+}
 
 void AssistantWindow::ScheduleRanking() {
     if (isVisible()) schedule_->start();
@@ -326,7 +342,8 @@ void AssistantWindow::StartRanking() {
     }
     Ranked next{dialog_.SheetInControls(), choices_, catalogue_};
     const auto same = [&](const std::optional<Ranked>& r) {
-        return r && r->inputs == next.inputs && r->choices == next.choices && r->catalogue == next.catalogue;
+        return r && r->inputs == next.inputs && r->choices == next.choices &&
+               r->catalogue == next.catalogue;
     };
     if (running_) {
         // The newer inputs supersede the running ranking: it is dropped when it ends.
@@ -337,9 +354,10 @@ void AssistantWindow::StartRanking() {
     running_ = next;
     rankAgain_ = false;
     progressDelay_->start();
-    watcher_.setFuture(QtConcurrent::run([inputs = next.inputs, choices = next.choices, text = next.catalogue] {
-        return RankForFinder(*text, inputs, choices);
-    }));
+    watcher_.setFuture(
+        QtConcurrent::run([inputs = next.inputs, choices = next.choices, text = next.catalogue] {
+            return RankForFinder(*text, inputs, choices);
+        }));
 }
 
 void AssistantWindow::RankingDone() {
@@ -388,10 +406,11 @@ bool AssistantWindow::ApplyRow(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= table.RowCount()) return false;
     const auto r = static_cast<std::size_t>(row);
     using Choice = CZelvaDlg::CoreChoice;
-    const Choice choice =
-        dialog_.ChooseCoreAndRings(table.CoreName(r), static_cast<int>(table.CoreListIndex(r)), table.Rings(r));
+    const Choice choice = dialog_.ChooseCoreAndRings(
+        table.CoreName(r), static_cast<int>(table.CoreListIndex(r)), table.Rings(r));
     if (choice == Choice::DimensionEntry) {
-        status_->setText(ToQt("Сначала снимите флажок \"Добавление в базу (ввод размеров)\""_w1251));
+        status_->setText(
+            ToQt("Сначала снимите флажок \"Добавление в базу (ввод размеров)\""_w1251));
     } else if (choice == Choice::NotListed) {
         status_->setText(ToQt("Этого сердечника уже нет в базе"_w1251));
     }
@@ -406,9 +425,12 @@ void AssistantWindow::ExportTable() {
     QSaveFile file(path);
     const std::string csv = model_->Table().Csv();
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) || !file.commit()) {
+        file.write(csv.data(), static_cast<qint64>(csv.size())) !=
+            static_cast<qint64>(csv.size()) ||
+        !file.commit()) {
         QMessageBox::critical(this, ToQt("Внимание!"_w1251),
-                              ToQt("Не удалось записать файл "_w1251) + path + QStringLiteral("\n") + file.errorString());
+                              ToQt("Не удалось записать файл "_w1251) + path +
+                                  QStringLiteral("\n") + file.errorString());
     }
 }
 
@@ -421,9 +443,11 @@ void AssistantWindow::ExportChart() {
         ToQt("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"_w1251), &selected);
     if (path.isEmpty()) return;
     // A name typed without an extension takes the chosen type's.
-    if (QFileInfo(path).suffix().isEmpty()) path += selected.contains(QStringLiteral("*.svg")) ? ".svg" : ".png";
+    if (QFileInfo(path).suffix().isEmpty())
+        path += selected.contains(QStringLiteral("*.svg")) ? ".svg" : ".png";
     if (!SaveChart(*view, path)) {
-        QMessageBox::critical(this, ToQt("Внимание!"_w1251), ToQt("Не удалось записать файл "_w1251) + path);
+        QMessageBox::critical(this, ToQt("Внимание!"_w1251),
+                              ToQt("Не удалось записать файл "_w1251) + path);
     }
 }
 
@@ -446,7 +470,8 @@ void AssistantWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-AssistantLauncher::AssistantLauncher(ZelvaWindow& main, CZelvaDlg& dialog) : main_(main), dialog_(dialog) {
+AssistantLauncher::AssistantLauncher(ZelvaWindow& main, CZelvaDlg& dialog)
+    : main_(main), dialog_(dialog) {
     connect(&main, &ZelvaWindow::FinderRequested, this, &AssistantLauncher::Open);
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "calc/design_sheet.h"
-#include "ui/finder_table.h"
+#include "design/finder_table.h"
 
 class QCheckBox;
 class QComboBox;

@@ -13,7 +13,7 @@
 
 #include "calc/material.h"
 #include "calc/model_curves.h"
-#include "ui/design_curves.h"
+#include "design/design_curves.h"
 #include "ui/qt/qt_text.h"
 
 namespace zelva {
@@ -139,7 +139,8 @@ void DesignCharts::Show(const DesignSheet& calculated, std::string_view coreName
     // design's frequency.
     const WoundCore core = WoundCoreFromSheet(calculated, coreName);
     const MaterialData* material = MaterialByCode(calculated.MaterialCode);
-    const std::vector<double> forces = LogSpacedForces(kLowestForce, kHighestForce, kPermeabilityPoints);
+    const std::vector<double> forces =
+        LogSpacedForces(kLowestForce, kHighestForce, kPermeabilityPoints);
     QList<QPointF> mu;
     QList<QPointF> makerMu;
     QList<QPointF> table;
@@ -170,8 +171,12 @@ QList<QPointF> DesignCharts::InductancePoints(int model) const {
 QList<QPointF> DesignCharts::PermeabilityPoints(int model) const {
     return (model == 0 ? permeability_ : makerPermeability_)->points();
 }
-QList<QPointF> DesignCharts::InductanceWorkingPoints() const { return inductancePoint_->points(); }
-QList<QPointF> DesignCharts::PermeabilityWorkingPoints() const { return permeabilityPoint_->points(); }
+QList<QPointF> DesignCharts::InductanceWorkingPoints() const {
+    return inductancePoint_->points();
+}
+QList<QPointF> DesignCharts::PermeabilityWorkingPoints() const {
+    return permeabilityPoint_->points();
+}
 
 bool SaveChart(QChartView& view, const QString& path) {
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {

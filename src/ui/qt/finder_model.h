@@ -5,7 +5,7 @@
 
 #include <QAbstractTableModel>
 
-#include "ui/finder_table.h"
+#include "design/finder_table.h"
 
 namespace zelva {
 

@@ -2,14 +2,16 @@
 // Ctrl+F, its table equal to the core finder's for the dialog's inputs, a row applied through
 // the dialog's own handlers, the curves of the dialog's calculation, the choices remembered.
 
+#include "ui/qt/assistant_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFileDialog>
-#include <QImage>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -21,12 +23,11 @@
 
 #include "calc/cp1251.h"
 #include "calc/number_text.h"
-#include "catalogue/core_finder.h"
+#include "design/core_finder.h"
+#include "design/design_curves.h"
 #include "files/calculation_file.h"
 #include "qt_window_support.h"
 #include "support/run_process.h"
-#include "ui/design_curves.h"
-#include "ui/qt/assistant_window.h"
 #include "ui/qt/design_charts.h"
 #include "ui/qt/finder_model.h"
 #include "ui/qt/qt_text.h"
@@ -56,7 +57,8 @@ protected:
         return *launcher_->Window();
     }
     void WaitIdle() {
-        for (int i = 0; i < 1000 && !(launcher_->Window() && launcher_->Window()->Idle()); ++i) QTest::qWait(5);
+        for (int i = 0; i < 1000 && !(launcher_->Window() && launcher_->Window()->Idle()); ++i)
+            QTest::qWait(5);
         ASSERT_TRUE(launcher_->Window()->Idle());
     }
     AssistantWindow& Assistant() const { return *launcher_->Window(); }
@@ -69,7 +71,8 @@ protected:
         std::vector<std::vector<std::string>> rows;
         for (const RankedDesign& d : result.designs) {
             std::vector<std::string> row = {result.cores[d.core], std::to_string(d.rings)};
-            for (std::size_t f = 0; f < kRankFigures.size(); ++f) row.emplace_back(result.Figure(d, f));
+            for (std::size_t f = 0; f < kRankFigures.size(); ++f)
+                row.emplace_back(result.Figure(d, f));
             rows.push_back(row);
         }
         return rows;
@@ -153,7 +156,8 @@ TEST_F(AssistantTest, TableIsTheFindersOutputForTheDialogsInputsAndFollowsThem) 
     ASSERT_EQ(model.rowCount(), static_cast<int>(all.designs.size()));
     for (int r = 0; r < model.rowCount(); ++r) {
         const RankedDesign& d = all.designs[static_cast<std::size_t>(r)];
-        EXPECT_EQ(FromQt(model.data(model.index(r, 0), Qt::DisplayRole).toString()), all.cores[d.core]);
+        EXPECT_EQ(FromQt(model.data(model.index(r, 0), Qt::DisplayRole).toString()),
+                  all.cores[d.core]);
         EXPECT_EQ(model.Table().Warnings(static_cast<std::size_t>(r)), all.Warnings(d));
     }
 
@@ -167,7 +171,8 @@ TEST_F(AssistantTest, TableIsTheFindersOutputForTheDialogsInputsAndFollowsThem) 
     for (int r = 0; r < model.rowCount(); ++r) {
         const RankedDesign& d = maker.designs[static_cast<std::size_t>(r)];
         EXPECT_EQ(model.Table().CoreName(static_cast<std::size_t>(r)), maker.cores[d.core]);
-        EXPECT_EQ(model.Table().Text(static_cast<std::size_t>(r), kFinderFirstFigureColumn), maker.Figure(d, 0));
+        EXPECT_EQ(model.Table().Text(static_cast<std::size_t>(r), kFinderFirstFigureColumn),
+                  maker.Figure(d, 0));
     }
 }
 
@@ -203,7 +208,8 @@ TEST_F(AssistantTest, EnterAppliesTheRowAsZelvaCliCalcWithThatCoreAndRingCount) 
     const FinderTable& table = assistant.Model().Table();
     int row = -1;
     for (std::size_t r = 0; r < table.RowCount() && row < 0; ++r) {
-        if (table.Rings(r) > 1 && table.CoreName(r) != dialog_->coreName()) row = static_cast<int>(r);
+        if (table.Rings(r) > 1 && table.CoreName(r) != dialog_->coreName())
+            row = static_cast<int>(r);
     }
     ASSERT_GE(row, 0);
     const std::string core = table.CoreName(static_cast<std::size_t>(row));
@@ -212,15 +218,17 @@ TEST_F(AssistantTest, EnterAppliesTheRowAsZelvaCliCalcWithThatCoreAndRingCount) 
     assistant.Table().setCurrentIndex(assistant.Model().index(row, 0));
     PressKey(Qt::Key_Return);
 
-    const ProcessResult cli = RunProcess(ZELVA_CLI,
-                                         {"calc", "--core", Cp1251ToUtf8(core), "RingCount=" + std::to_string(rings),
-                                          "InductanceUh=47", "OutputCurrent=3", "--json"},
-                                         dir_.path());
+    const ProcessResult cli =
+        RunProcess(ZELVA_CLI,
+                   {"calc", "--core", Cp1251ToUtf8(core), "RingCount=" + std::to_string(rings),
+                    "InductanceUh=47", "OutputCurrent=3", "--json"},
+                   dir_.path());
     ASSERT_EQ(cli.status, 0) << cli.err;
     const nlohmann::json expected = nlohmann::json::parse(cli.out);
     EXPECT_EQ(window_->GetListEditText(ctl::kCoreList), core);
     for (const SheetField& field : SheetFields()) {
-        EXPECT_EQ(Cp1251ToUtf8(window_->GetControlText(field.controlId)), expected.at(std::string(field.name)))
+        EXPECT_EQ(Cp1251ToUtf8(window_->GetControlText(field.controlId)),
+                  expected.at(std::string(field.name)))
             << field.name;
     }
     EXPECT_EQ(dialog_->sheet().MaterialCode, expected.at("MaterialCode"));
@@ -236,8 +244,11 @@ TEST_F(AssistantTest, EnterAppliesTheRowAsZelvaCliCalcWithThatCoreAndRingCount) 
     for (int m = 0; m < 2; ++m) {
         const QList<QPointF> curve = assistant.Charts().InductancePoints(m);
         ASSERT_GT(curve.size(), 100);
-        for (const qsizetype k : {qsizetype{0}, curve.size() / 3, curve.size() / 2, curve.size() - 1}) {
-            EXPECT_DOUBLE_EQ(curve[k].y(), InductanceAt(models[m], design.Core(), design.turns, curve[k].x())) << k;
+        for (const qsizetype k :
+             {qsizetype{0}, curve.size() / 3, curve.size() / 2, curve.size() - 1}) {
+            EXPECT_DOUBLE_EQ(curve[k].y(),
+                             InductanceAt(models[m], design.Core(), design.turns, curve[k].x()))
+                << k;
         }
         EXPECT_DOUBLE_EQ(curve.back().x(), 6.0);
         EXPECT_DOUBLE_EQ(working[m].y(), InductanceAt(models[m], design.Core(), design.turns, 3.0));
@@ -284,7 +295,8 @@ TEST_F(AssistantTest, ChoicesSortAndPlaceAreRememberedOutsideTheSettingsFile) {
     first.MaxRise().setValue(35);
     first.FewestRings().setValue(2);
     first.OnlyClean().setChecked(false);
-    first.Table().horizontalHeader()->setSortIndicator(kFinderFirstFigureColumn + 4, Qt::DescendingOrder);
+    first.Table().horizontalHeader()->setSortIndicator(kFinderFirstFigureColumn + 4,
+                                                       Qt::DescendingOrder);
     first.setGeometry(QRect(40, 50, 900, 640));
     WaitIdle();
     const FinderChoices chosen = first.Choices();
@@ -313,13 +325,15 @@ void SaveAs(const std::filesystem::path& file) {
         auto* dialog = qobject_cast<QFileDialog*>(&widget);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(file.string()));
+        dialog->findChild<QLineEdit*>("fileNameEdit")
+            ->setText(QString::fromStdString(file.string()));
         static_cast<QDialog*>(dialog)->accept();
     });
 }
 
 TEST_F(AssistantTest, TableAndChartsAreSavedThroughTheSaveDialog) {
-    WriteCatalogue(SampleCatalogue() + CoreRecord("Кольцо 20,5-26"_w1251, "25", "78.54", "47.1", "1.178"));
+    WriteCatalogue(SampleCatalogue() +
+                   CoreRecord("Кольцо 20,5-26"_w1251, "25", "78.54", "47.1", "1.178"));
     StartWithAssistant();
     AssistantWindow& assistant = Open();
     SaveAs(dir_ / "cores.csv");

@@ -1,6 +1,8 @@
 // The design assistant's finder table: the finder's designs and figures, its sorting by a column,
 // and the CSV it exports.
 
+#include "design/finder_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,9 +11,8 @@
 
 #include "calc/cp1251.h"
 #include "calc/number_text.h"
-#include "catalogue/core_finder.h"
-#include "ui/dialog_fixture.h"
-#include "ui/finder_table.h"
+#include "design/core_finder.h"
+#include "support/sample_catalogue.h"
 
 namespace zelva::test {
 namespace {
@@ -19,7 +20,8 @@ namespace {
 // The rows as (core, rings) pairs.
 std::vector<std::pair<std::string, int>> Keys(const FinderTable& table) {
     std::vector<std::pair<std::string, int>> keys;
-    for (std::size_t r = 0; r < table.RowCount(); ++r) keys.emplace_back(table.CoreName(r), table.Rings(r));
+    for (std::size_t r = 0; r < table.RowCount(); ++r)
+        keys.emplace_back(table.CoreName(r), table.Rings(r));
     return keys;
 }
 
@@ -100,7 +102,8 @@ TEST(FinderTableTest, SortingByLossOrRiseIsTheFindersOwnOrderForThatFigure) {
     const struct {
         int column;
         RankOrder order;
-    } cases[] = {{kFinderFirstFigureColumn + 4, RankOrder::Loss}, {kFinderFirstFigureColumn + 5, RankOrder::Rise}};
+    } cases[] = {{kFinderFirstFigureColumn + 4, RankOrder::Loss},
+                 {kFinderFirstFigureColumn + 5, RankOrder::Rise}};
     for (const bool all : {false, true}) {
         for (const auto& c : cases) {
             FinderChoices choices;
@@ -110,7 +113,8 @@ TEST(FinderTableTest, SortingByLossOrRiseIsTheFindersOwnOrderForThatFigure) {
             request.inputs = Typed();
             request.all = all;
             request.order = c.order;
-            EXPECT_EQ(Keys(RankForFinder(catalogue, Typed(), choices)), Keys(RankCores(catalogue, request)))
+            EXPECT_EQ(Keys(RankForFinder(catalogue, Typed(), choices)),
+                      Keys(RankCores(catalogue, request)))
                 << FinderColumnName(c.column) << (all ? " --all" : "");
         }
     }
@@ -125,7 +129,8 @@ TEST(FinderTableTest, EveryColumnSortsBothWaysWithNumbersAsNumbersAndNoNumberLas
     const auto value = [&](std::size_t r, int column) {
         const std::string text = table.Text(r, column);
         if (column == kFinderCoreColumn) return static_cast<double>(table.CoreListIndex(r));
-        if (column == kFinderWarningsColumn) return static_cast<double>(table.Warnings(r).size() * 10 + text.size());
+        if (column == kFinderWarningsColumn)
+            return static_cast<double>(table.Warnings(r).size() * 10 + text.size());
         return text == "nan" ? NAN : text == "inf" ? INFINITY : ParseDecimal(text);
     };
     for (int column = 0; column < kFinderColumnCount; ++column) {
@@ -156,8 +161,9 @@ TEST(FinderTableTest, EveryColumnSortsBothWaysWithNumbersAsNumbersAndNoNumberLas
 }
 
 TEST(FinderTableTest, CsvHasTheFieldNamesAndQuotesWhatNeedsIt) {
-    const std::string catalogue = CoreRecord("Кольцо 20,\"К\"-26"_w1251, "25", "78.54", "47.1", "1.178") +
-                                  CoreRecord("T50-52", "30", "80", "50", "1.5");
+    const std::string catalogue =
+        CoreRecord("Кольцо 20,\"К\"-26"_w1251, "25", "78.54", "47.1", "1.178") +
+        CoreRecord("T50-52", "30", "80", "50", "1.5");
     DesignSheet inputs;
     inputs.OutputCurrent = "1";
     FinderChoices choices;
@@ -166,11 +172,13 @@ TEST(FinderTableTest, CsvHasTheFieldNamesAndQuotesWhatNeedsIt) {
     const FinderTable table = RankForFinder(catalogue, inputs, choices);
     ASSERT_EQ(table.RowCount(), 2u);
     std::string expected =
-        "Core,RingCount,Turns,Strands,FillFactor,PeakInduction,TotalLoss,TemperatureRise,WireLength,warnings\r\n";
+        "Core,RingCount,Turns,Strands,FillFactor,PeakInduction,TotalLoss,TemperatureRise,"
+        "WireLength,warnings\r\n";
     for (std::size_t r = 0; r < 2; ++r) {
         std::string line = table.CoreName(r) == "T50-52" ? "T50-52" : "\"Кольцо 20,\"\"К\"\"-26\"";
         line += ",1";
-        for (int c = kFinderFirstFigureColumn; c < kFinderWarningsColumn; ++c) line += "," + table.Text(r, c);
+        for (int c = kFinderFirstFigureColumn; c < kFinderWarningsColumn; ++c)
+            line += "," + table.Text(r, c);
         const std::string warnings = table.Text(r, kFinderWarningsColumn);
         line += "," + (warnings.find(',') != std::string::npos ? "\"" + warnings + "\"" : warnings);
         expected += line + "\r\n";

@@ -1,4 +1,4 @@
-#include "catalogue/core_finder.h"
+#include "design/core_finder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,12 +16,14 @@ namespace zelva {
 namespace {
 
 constexpr std::array<std::string DesignSheet::*, kRankFigures.size()> kFigureMembers = {
-    &DesignSheet::Turns,     &DesignSheet::Strands,         &DesignSheet::FillFactor,
+    &DesignSheet::Turns,         &DesignSheet::Strands,   &DesignSheet::FillFactor,
     &DesignSheet::PeakInduction, &DesignSheet::TotalLoss, &DesignSheet::TemperatureRise,
     &DesignSheet::WireLength};
 
 // The calculation prints a value that is not a finite number as "inf", "-inf" or "nan".
-bool FiniteText(std::string_view text) { return text != "inf" && text != "-inf" && text != "nan"; }
+bool FiniteText(std::string_view text) {
+    return text != "inf" && text != "-inf" && text != "nan";
+}
 
 double ShownValue(const std::string& text) {
     if (text == "nan") return std::numeric_limits<double>::quiet_NaN();
@@ -42,7 +44,8 @@ double OrderKey(const DesignSheet& sheet, double coreVolume, int rings, RankOrde
     return coreVolume * rings;
 }
 
-bool Listed(const DesignSheet& sheet, std::uint8_t warnings, double key, const RankRequest& request) {
+bool Listed(const DesignSheet& sheet, std::uint8_t warnings, double key,
+            const RankRequest& request) {
     if (request.maxRise && !(ShownValue(sheet.TemperatureRise) <= *request.maxRise)) return false;
     if (request.all) return true;
     if (warnings != 0 || !std::isfinite(key)) return false;
@@ -74,8 +77,8 @@ std::uint8_t WarningBits(const std::vector<CalculationWarning>& warnings) {
 struct CoreData {
     std::string ae, an, le, ve;
     std::optional<int> material;
-    double volume = 0;       // Ve as the calculation reads it
-    std::string_view name;   // for the published AL of the maker's model
+    double volume = 0;      // Ve as the calculation reads it
+    std::string_view name;  // for the published AL of the maker's model
     // All four data read as positive numbers: a core whose record lacks one (its value is then
     // empty, read as 0) gives figures that look sound and mean nothing.
     bool complete = false;
@@ -83,8 +86,9 @@ struct CoreData {
 
 CoreData MakeCoreData(std::array<std::string, 4> values, std::string_view core) {
     auto& [ae, an, le, ve] = values;
-    CoreData data{std::move(ae), std::move(an), std::move(le), std::move(ve), MaterialCodeFromName(core),
-                  0, core};
+    CoreData data{
+        std::move(ae), std::move(an), std::move(le), std::move(ve), MaterialCodeFromName(core), 0,
+        core};
     std::string volume = data.ve;
     data.volume = ReadNumber(volume);
     data.complete = true;
@@ -94,8 +98,8 @@ CoreData MakeCoreData(std::array<std::string, 4> values, std::string_view core) 
     return data;
 }
 
-std::vector<CalculationWarning> Calculate(const CoreData& data, const RankRequest& request, int rings,
-                                          DesignSheet& sheet) {
+std::vector<CalculationWarning> Calculate(const CoreData& data, const RankRequest& request,
+                                          int rings, DesignSheet& sheet) {
     sheet.CoreArea = data.ae;
     sheet.WindowArea = data.an;
     sheet.PathLength = data.le;
@@ -137,8 +141,9 @@ void RankCoreRange(const std::vector<CoreData>& cores, std::size_t begin, std::s
                    const RankRequest& request, std::uint8_t partIndex, RankPart& part) {
     try {
         constexpr std::size_t kTextsPerDesign = 48;  // seven short figures, as a rule
-        const std::size_t most = (end - begin) * static_cast<std::size_t>(std::max(
-                                                     0, request.mostRings - request.fewestRings + 1));
+        const std::size_t most =
+            (end - begin) *
+            static_cast<std::size_t>(std::max(0, request.mostRings - request.fewestRings + 1));
         part.designs.reserve(most);
         part.figureTexts.reserve(most * kTextsPerDesign);
         // One sheet serves every design: each calculation rewrites all of its results, and the
@@ -148,11 +153,11 @@ void RankCoreRange(const std::vector<CoreData>& cores, std::size_t begin, std::s
             const CoreData& data = cores[core];
             if (!request.all && !data.complete) continue;
             for (int rings = request.fewestRings; rings <= request.mostRings; ++rings) {
-                const std::uint8_t warnings =
-                    WarningBits(Calculate(data, request, rings, sheet));
+                const std::uint8_t warnings = WarningBits(Calculate(data, request, rings, sheet));
                 const double key = OrderKey(sheet, data.volume, rings, request.order);
                 if (!Listed(sheet, warnings, key, request)) continue;
-                part.designs.push_back({key, core, part.figureTexts.size(), rings, warnings, partIndex});
+                part.designs.push_back(
+                    {key, core, part.figureTexts.size(), rings, warnings, partIndex});
                 for (const auto member : kFigureMembers) {
                     part.figureTexts += sheet.*member;
                     part.figureTexts += '\0';
@@ -166,7 +171,8 @@ void RankCoreRange(const std::vector<CoreData>& cores, std::size_t begin, std::s
 
 std::size_t WorkerCount(const RankRequest& request, std::size_t cores) {
     constexpr std::size_t kFewestCoresPerWorker = 256;
-    std::size_t workers = request.threads != 0 ? request.threads : std::thread::hardware_concurrency();
+    std::size_t workers =
+        request.threads != 0 ? request.threads : std::thread::hardware_concurrency();
     workers = std::min<std::size_t>(workers, 64);
     return std::max<std::size_t>(1, std::min(workers, cores / kFewestCoresPerWorker));
 }

@@ -1,12 +1,13 @@
 // The side-by-side view of the two material models.
 
+#include "design/model_comparison.h"
+
 #include <gtest/gtest.h>
 
 #include "calc/choke.h"
 #include "calc/cp1251.h"
 #include "calc/maker_model.h"
 #include "support/reference_designs.h"
-#include "ui/model_comparison.h"
 
 namespace zelva::test {
 namespace {
@@ -31,12 +32,14 @@ TEST(ModelComparisonTest, EachResultUnderBothModelsWithTheDifferenceOfTheShownVa
         const ComparisonRow turns = row("Число витков дросселя"_w1251);
         EXPECT_EQ(turns.specified, specified.Turns);
         EXPECT_EQ(turns.maker, maker.Turns);
-        const double expected = (std::stod(maker.Turns) - std::stod(specified.Turns)) / std::stod(specified.Turns) * 100;
+        const double expected = (std::stod(maker.Turns) - std::stod(specified.Turns)) /
+                                std::stod(specified.Turns) * 100;
         ASSERT_TRUE(turns.percent);
         EXPECT_DOUBLE_EQ(*turns.percent, expected);
         // The inductance with its unit; the difference of µH and mH in the same unit.
         const ComparisonRow inductance = row("Индуктивность дросселя"_w1251);
-        EXPECT_EQ(inductance.specified, specified.ResultInductance + " " + specified.ResultInductanceUnit);
+        EXPECT_EQ(inductance.specified,
+                  specified.ResultInductance + " " + specified.ResultInductanceUnit);
         EXPECT_EQ(inductance.maker, maker.ResultInductance + " " + maker.ResultInductanceUnit);
         ASSERT_TRUE(inductance.percent);
         EXPECT_LT(std::abs(*inductance.percent), 50) << design.title;

@@ -1,4 +1,4 @@
-#include "catalogue/core_finder.h"
+#include "design/core_finder.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,8 @@ TEST(RankCores, EveryDesignShowsWhatTheDialogShowsForThatCore) {
     const RankResult result = RankCores(kTricky, request);
     EXPECT_EQ(result.cores, SortCoreNames(ScanCoreNames(kTricky)));
     ASSERT_EQ(result.designs.size(), result.cores.size() * 5);
-    for (const RankedDesign& d : result.designs) ExpectDialogFigures(kTricky, result, d, request.inputs);
+    for (const RankedDesign& d : result.designs)
+        ExpectDialogFigures(kTricky, result, d, request.inputs);
     // Each core calculates with its own record's data only: R20-8 not with XR20-8's, Lost-26
     // with no volume rather than the next record's.
     std::vector<CalculationWarning> w;
@@ -79,8 +80,10 @@ TEST(RankCores, EveryDesignShowsWhatTheDialogShowsForThatCore) {
 // Under the maker's model each design is CalculateChokeMaker of the dialog's sheet with the core's
 // name, so a core of the maker's table is calculated with its published AL.
 TEST(RankCores, MakersModelCalculatesEachCoreUnderItsName) {
-    const std::string text = kTricky + "[T106-26]\r\nAe = 69.04\r\nAn = 164.67\r\nle = 65.0\r\nVe = 4.490\r\n\r\n"
-                                       "[t130-52]\r\nAe = 73.32\r\nAn = 308.22\r\nle = 83.0\r\nVe = 6.084\r\n\r\n";
+    const std::string text =
+        kTricky +
+        "[T106-26]\r\nAe = 69.04\r\nAn = 164.67\r\nle = 65.0\r\nVe = 4.490\r\n\r\n"
+        "[t130-52]\r\nAe = 73.32\r\nAn = 308.22\r\nle = 83.0\r\nVe = 6.084\r\n\r\n";
     RankRequest request = AllDesigns();
     request.model = MaterialModel::Maker;
     request.maker.coreTemperature = 70;
@@ -115,14 +118,16 @@ TEST(RankCores, MaterialOfTheInputsServesCoresWithoutSuffix) {
         RankRequest request = AllDesigns();
         request.inputs.MaterialCode = code;
         const RankResult result = RankCores(kTricky, request);
-        for (const RankedDesign& d : result.designs) ExpectDialogFigures(kTricky, result, d, request.inputs);
+        for (const RankedDesign& d : result.designs)
+            ExpectDialogFigures(kTricky, result, d, request.inputs);
     }
 }
 
 TEST(RankCores, ListsOnlyUsableDesignsWithinTheBound) {
     RankRequest all = AllDesigns();
     const RankResult every = RankCores(kTricky, all);
-    for (const std::optional<double> bound : {std::optional<double>(), std::optional<double>(20.0)}) {
+    for (const std::optional<double> bound :
+         {std::optional<double>(), std::optional<double>(20.0)}) {
         RankRequest request = all;
         request.all = false;
         request.maxRise = bound;
@@ -160,13 +165,15 @@ TEST(RankCores, ListsOnlyUsableDesignsWithinTheBound) {
     RankRequest bounded = all;
     bounded.maxRise = 1000;
     bool warned = false;
-    for (const RankedDesign& d : RankCores(kTricky, bounded).designs) warned = warned || d.warnings != 0;
+    for (const RankedDesign& d : RankCores(kTricky, bounded).designs)
+        warned = warned || d.warnings != 0;
     EXPECT_TRUE(warned);
 }
 
 TEST(RankCores, OrdersByTheFigureThenListOrderThenRings) {
     // Two cores with the same name and data: every pair of their designs ties on the figure.
-    const std::string text = kTricky + "[Plain]\r\nAe = 42\r\nAn = 100\r\nle = 60\r\nVe = 2.5\r\n\r\n";
+    const std::string text =
+        kTricky + "[Plain]\r\nAe = 42\r\nAn = 100\r\nle = 60\r\nVe = 2.5\r\n\r\n";
     for (const RankOrder order : {RankOrder::Volume, RankOrder::Loss, RankOrder::Rise}) {
         RankRequest request = AllDesigns();
         request.order = order;
@@ -187,10 +194,12 @@ TEST(RankCores, OrdersByTheFigureThenListOrderThenRings) {
         // The figure itself: the shown loss or rise, or Ve times the rings.
         for (const RankedDesign& d : result.designs) {
             std::vector<CalculationWarning> w;
-            const DesignSheet sheet = DialogSheet(text, result.cores[d.core], d.rings, request.inputs, w);
-            const double key = order == RankOrder::Loss   ? Shown(sheet.TotalLoss)
-                               : order == RankOrder::Rise ? Shown(sheet.TemperatureRise)
-                                                          : ParseDecimal(sheet.CoreVolume) * d.rings;
+            const DesignSheet sheet =
+                DialogSheet(text, result.cores[d.core], d.rings, request.inputs, w);
+            const double key = order == RankOrder::Loss ? Shown(sheet.TotalLoss)
+                               : order == RankOrder::Rise
+                                   ? Shown(sheet.TemperatureRise)
+                                   : ParseDecimal(sheet.CoreVolume) * d.rings;
             if (std::isnan(key)) {
                 EXPECT_TRUE(std::isnan(d.key));
             } else {
@@ -221,9 +230,14 @@ TEST(RankCores, TopAndRingRangeCutTheList) {
 TEST(RankCores, ResultDoesNotDependOnTheThreads) {
     std::string text;
     for (int i = 0; i < 1100; ++i) {
-        text += "[K" + std::to_string(1000 + i % 700) + (i % 3 == 0 ? "-26" : i % 3 == 1 ? "-52" : "-8") +
-                "]\r\nAe = " + std::to_string(5 + i % 90) + "\r\nAn = " + std::to_string(20 + i % 300) +
-                "\r\nle = " + std::to_string(20 + i % 80) + "\r\nVe = 0," + std::to_string(100 + i) + "\r\n\r\n";
+        text += "[K" + std::to_string(1000 + i % 700) +
+                (i % 3 == 0   ? "-26"
+                 : i % 3 == 1 ? "-52"
+                              : "-8") +
+                "]\r\nAe = " + std::to_string(5 + i % 90) +
+                "\r\nAn = " + std::to_string(20 + i % 300) +
+                "\r\nle = " + std::to_string(20 + i % 80) + "\r\nVe = 0," +
+                std::to_string(100 + i) + "\r\n\r\n";
     }
     RankRequest request = AllDesigns();
     request.all = false;

@@ -1,6 +1,8 @@
 // The assistant's curves: the inductance at other currents with the turns held, and the
 // permeability against the force, against the calculation itself.
 
+#include "design/design_curves.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include "calc/mix_fits.h"
 #include "calc/number_text.h"
 #include "support/reference_designs.h"
-#include "ui/design_curves.h"
 
 namespace zelva::test {
 namespace {
@@ -28,7 +29,8 @@ double ShownInductanceUh(const DesignSheet& sheet) {
 }
 
 // The curve's value at the design's current, as the sheet shows an inductance.
-std::string ShownAtCurrent(MaterialModel model, const CurveDesign& design, const DesignSheet& sheet) {
+std::string ShownAtCurrent(MaterialModel model, const CurveDesign& design,
+                           const DesignSheet& sheet) {
     const double inductance = InductanceAt(model, design.Core(), design.turns, design.current);
     const bool millihenry = sheet.ResultInductanceUnit == "мГн"_w1251;
     return FormatFixed(millihenry ? inductance / 1000 : inductance, 3);
@@ -39,17 +41,21 @@ TEST(DesignCurvesTest, AtTheDesignsCurrentTheCurveIsTheCalculatedInductanceUnder
         const DesignSheet sheet = Calculated(SheetFor(design));
         const std::optional<CurveDesign> curve = CurveDesignOf(sheet, "");
         ASSERT_TRUE(curve) << design.title;
-        EXPECT_EQ(ShownAtCurrent(MaterialModel::Specified, *curve, sheet), sheet.ResultInductance) << design.title;
+        EXPECT_EQ(ShownAtCurrent(MaterialModel::Specified, *curve, sheet), sheet.ResultInductance)
+            << design.title;
         const double h = MagnetisingForce(*curve, curve->current);
-        EXPECT_EQ(FormatFixed(PermeabilityAt(*MaterialByCode(design.materialCode), h), 1), sheet.EffectivePermeability);
+        EXPECT_EQ(FormatFixed(PermeabilityAt(*MaterialByCode(design.materialCode), h), 1),
+                  sheet.EffectivePermeability);
 
-        // The maker's calculation with its own turns, for a core with a published AL and one without.
+        // The maker's calculation with its own turns, for a core with a published AL and one
+        // without.
         for (const char* core : {"T106-26", "R20-26"}) {
             DesignSheet maker = SheetFor(design);
             CalculateChokeMaker(maker, core);
             const std::optional<CurveDesign> makerCurve = CurveDesignOf(maker, core);
             ASSERT_TRUE(makerCurve) << design.title;
-            EXPECT_EQ(ShownAtCurrent(MaterialModel::Maker, *makerCurve, maker), maker.ResultInductance)
+            EXPECT_EQ(ShownAtCurrent(MaterialModel::Maker, *makerCurve, maker),
+                      maker.ResultInductance)
                 << design.title << " " << core;
         }
     }
@@ -65,7 +71,8 @@ TEST(DesignCurvesTest, AtOtherCurrentsTheCurveIsTheCalculationWithTheSameTurns) 
         other.OutputCurrent = current;
         CalculateChoke(other);
         ASSERT_EQ(other.Turns, sheet.Turns) << current;
-        EXPECT_NEAR(InductanceAt(MaterialModel::Specified, curve.Core(), curve.turns, ParseDecimal(current)),
+        EXPECT_NEAR(InductanceAt(MaterialModel::Specified, curve.Core(), curve.turns,
+                                 ParseDecimal(current)),
                     ShownInductanceUh(other), 0.0005)
             << current;
     }
@@ -80,7 +87,8 @@ TEST(DesignCurvesTest, CurveRunsFromZeroToTwiceTheCurrentAndFallsWithIt) {
     EXPECT_DOUBLE_EQ(curve.front().x, 2 * design.current / 200);
     EXPECT_DOUBLE_EQ(curve.back().x, 2 * design.current);
     for (std::size_t k = 1; k < curve.size(); ++k) {
-        EXPECT_EQ(curve[k].y, InductanceAt(MaterialModel::Specified, design.Core(), design.turns, curve[k].x));
+        EXPECT_EQ(curve[k].y,
+                  InductanceAt(MaterialModel::Specified, design.Core(), design.turns, curve[k].x));
         // Below 50 A/m the table's first segment is extended, a little under the second one's.
         if (MagnetisingForce(design, curve[k - 1].x) >= 50) {
             EXPECT_LE(curve[k].y, curve[k - 1].y) << k;
@@ -106,14 +114,16 @@ TEST(DesignCurvesTest, PermeabilityCurvePassesThroughTheTablesGrid) {
     EXPECT_EQ(forces[4], 100000);
     WoundCore core;
     core.materialCode = 0;
-    const std::vector<CurvePoint> curve = PermeabilityCurve(MaterialModel::Specified, core, {100, 1000, 100000});
+    const std::vector<CurvePoint> curve =
+        PermeabilityCurve(MaterialModel::Specified, core, {100, 1000, 100000});
     EXPECT_NEAR(curve[0].y, 74.9, 1e-9);
     EXPECT_NEAR(curve[2].y, -2.022, 0.0005);
     // The maker's fit: µi times the frequency factor times the per cent left under bias.
     const std::vector<CurvePoint> fit = PermeabilityCurve(MaterialModel::Maker, core, {0, 1000});
     const MixFit& mix = *MixFitByCode(0);
     EXPECT_DOUBLE_EQ(fit[0].y, mix.InitialPermeability * FrequencyFactor(mix, 100));
-    EXPECT_DOUBLE_EQ(fit[1].y, mix.InitialPermeability * FrequencyFactor(mix, 100) * BiasPercent(mix, 1000) / 100);
+    EXPECT_DOUBLE_EQ(fit[1].y, mix.InitialPermeability * FrequencyFactor(mix, 100) *
+                                   BiasPercent(mix, 1000) / 100);
 }
 
 TEST(DesignCurvesTest, NoCurveWithoutAUsableCalculation) {

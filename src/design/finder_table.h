@@ -14,7 +14,7 @@
 #include "calc/choke.h"
 #include "calc/design_sheet.h"
 #include "calc/maker_model.h"
-#include "catalogue/core_finder.h"
+#include "design/core_finder.h"
 
 namespace zelva {
 
@@ -23,7 +23,7 @@ struct FinderChoices {
     std::optional<double> maxRise;  // degrees; none: no bound
     int fewestRings = 1;
     int mostRings = 5;
-    bool onlyClean = true;  // only designs without warnings
+    bool onlyClean = true;                           // only designs without warnings
     MaterialModel model = MaterialModel::Specified;  // the maker's at a core temperature of 25 °C
     int sortColumn = -1;  // -1: the finder's own order, smallest stacked core first
     bool sortDescending = false;
@@ -35,7 +35,8 @@ struct FinderChoices {
 inline constexpr int kFinderCoreColumn = 0;
 inline constexpr int kFinderRingsColumn = 1;
 inline constexpr int kFinderFirstFigureColumn = 2;
-inline constexpr int kFinderWarningsColumn = kFinderFirstFigureColumn + static_cast<int>(kRankFigures.size());
+inline constexpr int kFinderWarningsColumn =
+    kFinderFirstFigureColumn + static_cast<int>(kRankFigures.size());
 inline constexpr int kFinderColumnCount = kFinderWarningsColumn + 1;
 
 // The column's name as `zelva-cli rank --json` names it (the sheet's field names).

@@ -1,4 +1,4 @@
-#include "ui/finder_table.h"
+#include "design/finder_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,11 +55,14 @@ RankRequest MakeFinderRequest(const DesignSheet& inputs, const FinderChoices& ch
     return request;
 }
 
-FinderTable::FinderTable(RankResult result) : result_(std::move(result)), order_(result_.designs.size()) {
+FinderTable::FinderTable(RankResult result)
+    : result_(std::move(result)), order_(result_.designs.size()) {
     std::iota(order_.begin(), order_.end(), 0u);
 }
 
-const std::string& FinderTable::CoreName(std::size_t row) const { return result_.cores[Design(row).core]; }
+const std::string& FinderTable::CoreName(std::size_t row) const {
+    return result_.cores[Design(row).core];
+}
 
 std::vector<CalculationWarning> FinderTable::Warnings(std::size_t row) const {
     return result_.Warnings(Design(row));
@@ -77,7 +80,8 @@ std::string FinderTable::Text(std::size_t row, int column) const {
         return list;
     }
     if (column > kFinderCoreColumn && column < kFinderColumnCount) {
-        return std::string(result_.Figure(design, static_cast<std::size_t>(column - kFinderFirstFigureColumn)));
+        return std::string(
+            result_.Figure(design, static_cast<std::size_t>(column - kFinderFirstFigureColumn)));
     }
     return {};
 }
@@ -87,7 +91,8 @@ double FinderTable::SortValue(const RankedDesign& design, int column) const {
     if (column == kFinderCoreColumn) return static_cast<double>(design.core);
     if (column == kFinderRingsColumn) return design.rings;
     if (column == kFinderWarningsColumn) return design.warnings;
-    return FigureValue(result_.Figure(design, static_cast<std::size_t>(column - kFinderFirstFigureColumn)));
+    return FigureValue(
+        result_.Figure(design, static_cast<std::size_t>(column - kFinderFirstFigureColumn)));
 }
 
 void FinderTable::Sort(int column, bool descending) {
@@ -97,7 +102,8 @@ void FinderTable::Sort(int column, bool descending) {
     descending_ = descending;
     if (column < 0) return;
     std::vector<double> values(result_.designs.size());
-    for (std::size_t i = 0; i < values.size(); ++i) values[i] = SortValue(result_.designs[i], column);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = SortValue(result_.designs[i], column);
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
         const double va = values[a];
         const double vb = values[b];

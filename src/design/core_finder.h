@@ -44,13 +44,14 @@ struct RankRequest {
 
 // The result fields that the finder shows of each design, by their sheet names.
 inline constexpr std::array<std::string_view, 7> kRankFigures = {
-    "Turns", "Strands", "FillFactor", "PeakInduction", "TotalLoss", "TemperatureRise", "WireLength"};
+    "Turns",     "Strands",         "FillFactor", "PeakInduction",
+    "TotalLoss", "TemperatureRise", "WireLength"};
 
 // One design, kept small: there are tens of thousands of them.
 struct RankedDesign {
-    double key = 0;             // the figure the designs are ordered by
-    std::size_t core = 0;       // index into the core list (RankResult::cores)
-    std::size_t figures = 0;    // where its texts start in RankResult::figureTexts[part]
+    double key = 0;           // the figure the designs are ordered by
+    std::size_t core = 0;     // index into the core list (RankResult::cores)
+    std::size_t figures = 0;  // where its texts start in RankResult::figureTexts[part]
     int rings = 0;
     std::uint8_t warnings = 0;  // bit 0: FillFactorExceeded, bit 1: InductionExceeded
     std::uint8_t part = 0;

@@ -1,4 +1,4 @@
-#include "ui/design_curves.h"
+#include "design/design_curves.h"
 
 #include <cmath>
 
@@ -7,14 +7,17 @@
 namespace zelva {
 namespace {
 
-bool FinitePositive(double value) { return std::isfinite(value) && value > 0; }
+bool FinitePositive(double value) {
+    return std::isfinite(value) && value > 0;
+}
 
 }  // namespace
 
 std::optional<CurveDesign> CurveDesignOf(const DesignSheet& calculated, std::string_view coreName) {
     // Turns are written as a whole number, or "inf"/"nan", which are no number here.
     const std::string& turns = calculated.Turns;
-    if (MaterialByCode(calculated.MaterialCode) == nullptr || turns.empty() || turns == "inf" || turns == "nan") {
+    if (MaterialByCode(calculated.MaterialCode) == nullptr || turns.empty() || turns == "inf" ||
+        turns == "nan") {
         return std::nullopt;
     }
     CurveDesign design;
@@ -24,7 +27,8 @@ std::optional<CurveDesign> CurveDesignOf(const DesignSheet& calculated, std::str
     std::string current = calculated.OutputCurrent;
     design.current = ReadNumber(current);
     if (design.stack.rings <= 0 || !FinitePositive(design.stack.coreArea) ||
-        !FinitePositive(design.stack.pathLength) || !FinitePositive(design.turns) || !FinitePositive(design.current)) {
+        !FinitePositive(design.stack.pathLength) || !FinitePositive(design.turns) ||
+        !FinitePositive(design.current)) {
         return std::nullopt;
     }
     return design;
@@ -50,7 +54,8 @@ std::vector<double> LogSpacedForces(double lowest, double highest, int count) {
     std::vector<double> forces;
     forces.reserve(static_cast<std::size_t>(count));
     const double step = count > 1 ? std::log(highest / lowest) / (count - 1) : 0.0;
-    for (int k = 0; k < count; ++k) forces.push_back(k == count - 1 ? highest : lowest * std::exp(step * k));
+    for (int k = 0; k < count; ++k)
+        forces.push_back(k == count - 1 ? highest : lowest * std::exp(step * k));
     return forces;
 }
 
@@ -68,7 +73,8 @@ std::vector<CurvePoint> PermeabilityCurve(MaterialModel model, const WoundCore& 
 std::vector<CurvePoint> PermeabilityTablePoints(const MaterialData& material) {
     std::vector<CurvePoint> points;
     for (std::size_t k = 0; k < material.PermeabilityCurve.size(); ++k) {
-        points.push_back({50.0 * std::ldexp(1.0, static_cast<int>(k)), material.PermeabilityCurve[k]});
+        points.push_back(
+            {50.0 * std::ldexp(1.0, static_cast<int>(k)), material.PermeabilityCurve[k]});
     }
     return points;
 }

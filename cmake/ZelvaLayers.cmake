@@ -1,0 +1,21 @@
+# zelva_layer(TARGET FOLDER [BELOW]): a static library of src/FOLDER/*.cpp linked to the layer
+# BELOW it. Its headers are seen through a folder of links in the build tree that holds only
+# FOLDER's own headers, never a folder of a layer above (the window's ui/qt below ui).
+function(zelva_layer target folder)
+  set(source_dir ${CMAKE_SOURCE_DIR}/src/${folder})
+  set(include_root ${CMAKE_BINARY_DIR}/layers/${target})
+  file(GLOB sources CONFIGURE_DEPENDS ${source_dir}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${source_dir}/*.h)
+  file(REMOVE_RECURSE ${include_root})
+  file(MAKE_DIRECTORY ${include_root}/${folder})
+  foreach(header ${headers})
+    get_filename_component(name ${header} NAME)
+    file(CREATE_LINK ${header} ${include_root}/${folder}/${name} SYMBOLIC)
+  endforeach()
+  add_library(${target} STATIC ${sources} ${headers})
+  set_target_properties(${target} PROPERTIES LINKER_LANGUAGE CXX)
+  target_include_directories(${target} PUBLIC ${include_root})
+  if(ARGN)
+    target_link_libraries(${target} PUBLIC ${ARGN})
+  endif()
+endfunction()
