@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Zelvane and runs every test: a short fuzzing run of each libFuzzer target (clang, ASan,
 # UBSan), the whole suite built as released with warnings as errors, the Debian package built
-# afresh and checked, and last the whole suite once more built with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# afresh and checked, the tests of the threaded parts under ThreadSanitizer, and last the whole
+# suite once more built with AddressSanitizer and UndefinedBehaviorSanitizer. The builds are
+# those of CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -12,9 +13,8 @@ fuzz_seconds=${ZELVA_FUZZ_SECONDS:-20}
 tools/install-deps.sh
 
 echo "== fuzzing (${fuzz_seconds} s per target)"
-cmake -S . -B build-fuzz -DZELVA_FUZZ=ON -DZELVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-cmake --build build-fuzz -j"$jobs"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$jobs"
 for fuzzer in build-fuzz/fuzz/*_fuzz; do
   [ -x "$fuzzer" ] || continue
   name=$(basename "$fuzzer" _fuzz)
@@ -33,18 +33,23 @@ for fuzzer in build-fuzz/fuzz/*_fuzz; do
 done
 
 echo "== release build, warnings as errors"
-cmake -S . -B build-test -DZELVA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-test -j"$jobs"
+cmake --preset test >/dev/null
+cmake --build --preset test -j"$jobs"
 ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 300
 
 echo "== package"
 deb=$(tools/package.sh)
 tests/package/check_package.sh "$deb"
 
+echo "== ThreadSanitizer build of the threaded parts' tests"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j"$jobs"
+TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
+  ctest --test-dir build-tsan --output-on-failure -j"$jobs" --timeout 600
+
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
-cmake -S . -B build-asan -DZELVA_WERROR=ON -DZELVA_SANITIZE=ON -DZELVA_BUILD_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build build-asan -j"$jobs"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j"$jobs"
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 600
