@@ -29,6 +29,9 @@ endfunction()
 
 install(TARGETS zelva-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${ZELVA_SHIPPED_CATALOGUE} DESTINATION ${ZELVA_INSTALL_DATADIR})
+# zelva-cli, as the launcher, finds the shipped catalogue relative to itself.
+file(RELATIVE_PATH ZELVA_BIN_TO_DATA /${CMAKE_INSTALL_BINDIR} /${ZELVA_INSTALL_DATADIR})
+target_compile_definitions(zelva-cli PRIVATE ZELVA_CLI_TO_DATA="${ZELVA_BIN_TO_DATA}")
 
 # zelva-cli's manual page from its --help; run through PATH so that it names itself zelva-cli.
 # Sanitizer builds are for testing, never installed: they do without it.
@@ -60,7 +63,7 @@ if(TARGET Zelva)
   install(TARGETS Zelva RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
   # The launcher finds the shipped catalogue relative to itself, so an unpacked copy works too.
-  file(RELATIVE_PATH ZELVA_LAUNCHER_TO_DATA /${CMAKE_INSTALL_BINDIR} /${ZELVA_INSTALL_DATADIR})
+  set(ZELVA_LAUNCHER_TO_DATA ${ZELVA_BIN_TO_DATA})
   configure_file(${ZELVA_PACKAGING_DIR}/zelvane.sh.in ${ZELVA_PACKAGING_OUT}/zelvane @ONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                      WORLD_READ WORLD_EXECUTE)

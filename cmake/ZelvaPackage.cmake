@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # `cpack` makes a Debian package of what ZelvaInstall.cmake installs. Its dependencies come from
-# the shared libraries the programs link (dpkg-shlibdeps); Debian's Qt GUI library carries the
-# X11 platform plugin, so nothing is named by hand.
+# the shared libraries the programs link (dpkg-shlibdeps), and Qt's translations; Debian's Qt GUI
+# library carries the X11 platform plugin.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zelvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -16,9 +16,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZELVA_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's own Russian texts (standard buttons, file dialogs) are loaded at run time, not linked; the
-# window sets its message boxes' buttons itself when they are missing.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# Qt's own Russian texts (standard buttons, file dialogs) are loaded at run time, not linked, so
+# no library names them: without them, as on an installation without recommended packages, the
+# standard boxes of the Russian window turn English. dpkg-shlibdeps adds the linked libraries.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "output choke calculator for stacked powdered-iron ring cores

@@ -180,6 +180,40 @@ std::int32_t ReadInteger(std::string_view text) {
     return static_cast<std::int32_t>(std::min(value, kMax));
 }
 
+namespace {
+
+// The end of the digits at `i`, counted into `digits`.
+std::size_t SkipDigits(std::string_view text, std::size_t i, std::size_t& digits) {
+    const std::size_t first = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    digits += i - first;
+    return i;
+}
+
+std::size_t SkipSign(std::string_view text, std::size_t i) {
+    return i < text.size() && (text[i] == '+' || text[i] == '-') ? i + 1 : i;
+}
+
+}  // namespace
+
+bool ReadsWholeDecimal(std::string_view text) {
+    std::size_t digits = 0;
+    std::size_t i = SkipDigits(text, SkipSign(text, SkipSpace(text)), digits);
+    if (i < text.size() && text[i] == '.') i = SkipDigits(text, i + 1, digits);
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+        std::size_t exponentDigits = 0;
+        const std::size_t end = SkipDigits(text, SkipSign(text, i + 1), exponentDigits);
+        if (exponentDigits > 0) i = end;  // without digits the exponent is not read
+    }
+    return i == text.size();
+}
+
+bool ReadsWholeInteger(std::string_view text) {
+    std::size_t digits = 0;
+    return SkipDigits(text, SkipSign(text, SkipSpace(text)), digits) == text.size() && digits > 0;
+}
+
 void WriteFixed(std::string& field, double value, int decimals) {
     if (std::isnan(value)) {
         field = "nan";

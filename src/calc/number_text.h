@@ -21,6 +21,12 @@ double ReadNumber(std::string& field);
 // there are none; outside the 32-bit range it is the nearer end of that range.
 std::int32_t ReadInteger(std::string_view text);
 
+// Whether the rules above read the whole text: there are digits, and the number they read ends
+// where the text ends (a text such as "12abc", "3e", "abc" or "" is read only in part, or as 0).
+// Commas are taken as they stand, so a field is checked after its commas became points.
+bool ReadsWholeDecimal(std::string_view text);
+bool ReadsWholeInteger(std::string_view text);
+
 // printf-style "%.<decimals>f" with a point as decimal separator, whatever the locale.
 // Infinite values are written "inf" or "-inf", not-a-number values "nan".
 std::string FormatFixed(double value, int decimals);

@@ -25,7 +25,7 @@ namespace {
 
 struct CalcOptions {
     std::vector<std::string> assignments;
-    std::string catalogue = std::string(kCatalogueFileName);
+    std::optional<std::string> catalogue;
     std::optional<std::string> core;
     std::optional<std::string> load;
     std::optional<std::string> save;
@@ -56,6 +56,18 @@ void Save(const CalcOptions& options, const DesignSheet& sheet, const std::strin
     }
 }
 
+// The object with the catalogue the core came from ("catalogue", null without a core).
+void PrintJson(nlohmann::json object, const std::optional<CatalogueLocation>& catalogue) {
+    const nlohmann::json path =
+        catalogue ? nlohmann::json(ShownCataloguePath(*catalogue)) : nlohmann::json(nullptr);
+    object["catalogue"] = path;
+    // Each sheet of a comparison says it too, as the sheet of one model does.
+    for (const char* model : {"specified", "maker"}) {
+        if (object.contains(model)) object[model]["catalogue"] = path;
+    }
+    std::cout << object.dump(2) << '\n';
+}
+
 void RunCalc(const CalcOptions& options) {
     DesignSheet sheet;
     std::string pendingCore;
@@ -69,7 +81,11 @@ void RunCalc(const CalcOptions& options) {
     }
     if (options.core) pendingCore = Utf8ToCp1251(*options.core);
     std::string coreName;
-    if (!pendingCore.empty()) coreName = SelectCore(options.catalogue, pendingCore, sheet);
+    std::optional<CatalogueLocation> catalogue;  // read only for a core
+    if (!pendingCore.empty()) {
+        catalogue = FindCatalogueToRead(options.catalogue);
+        coreName = SelectCore(catalogue->file, pendingCore, sheet);
+    }
     ApplyAssignments(options.assignments, sheet);
     const MakerOptions maker = options.model.Maker();
     if (options.model.Both()) {
@@ -78,7 +94,7 @@ void RunCalc(const CalcOptions& options) {
         const ModelRun makers = RunModel(MaterialModel::Maker, sheet, coreName, maker);
         Save(options, specified.sheet, coreName);
         if (options.json) {
-            std::cout << ComparisonToJson(specified, makers, maker).dump(2) << '\n';
+            PrintJson(ComparisonToJson(specified, makers, maker), catalogue);
         } else {
             PrintComparison(std::cout, specified, makers, coreName, maker);
         }
@@ -88,7 +104,7 @@ void RunCalc(const CalcOptions& options) {
         const ModelRun run = RunModel(MaterialModel::Maker, sheet, coreName, maker);
         Save(options, run.sheet, coreName);
         if (options.json) {
-            std::cout << RunToJson(run, maker).dump(2) << '\n';
+            PrintJson(RunToJson(run, maker), catalogue);
         } else {
             PrintSheetTable(std::cout, run.sheet, coreName, run.warnings, MakerRows(run, maker));
         }
@@ -99,7 +115,7 @@ void RunCalc(const CalcOptions& options) {
     if (options.json) {
         nlohmann::json object = SheetToJson(sheet, warnings);
         if (options.model.model) object["model"] = "specified";  // asked for by name
-        std::cout << object.dump(2) << '\n';
+        PrintJson(std::move(object), catalogue);
     } else {
         PrintSheetTable(std::cout, sheet, coreName, warnings);
     }
@@ -113,8 +129,7 @@ void AddCalcCommand(CLI::App& app) {
         "calc", "Calculate a choke: a new sheet, --load, --core, FIELD=TEXT, then --save");
     calc->footer(FieldListHelp());
     calc->add_option("assignments", options->assignments, "FIELD=TEXT settings of the sheet");
-    calc->add_option("--catalogue", options->catalogue, "Core catalogue file")
-        ->capture_default_str();
+    AddCatalogueFileOption(*calc, options->catalogue);
     calc->add_option("--core", options->core,
                      "Select the first core whose name begins with NAME (case ignored)");
     calc->add_option("--load", options->load, "Read a calculation file first");

@@ -1,7 +1,6 @@
 // zelva-cli cores, ring, add and delete: the core catalogue as the dialog keeps it.
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -9,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,7 +26,7 @@ namespace zelva::cli {
 namespace {
 
 struct CatalogueOptions {
-    std::string catalogue = std::string(kCatalogueFileName);
+    std::optional<std::string> catalogue;
     std::string name;
     std::string material;
     std::vector<std::string> dims;
@@ -34,8 +34,7 @@ struct CatalogueOptions {
 };
 
 void AddCatalogueOption(CLI::App& command, CatalogueOptions& options) {
-    command.add_option("--catalogue", options.catalogue, "Core catalogue file")
-        ->capture_default_str();
+    AddCatalogueFileOption(command, options.catalogue);
 }
 
 // Prints Windows-1251 text as UTF-8 with the catalogue's CR LF line ends as LF.
@@ -51,7 +50,9 @@ void PrintCoreData(const DesignSheet& sheet) {
 }
 
 void RunCores(const CatalogueOptions& options) {
-    const std::string text = LoadCatalogueForReading(options.catalogue);
+    const CatalogueLocation catalogue = FindCatalogueToRead(options.catalogue);
+    const std::string text = LoadCatalogueForReading(catalogue.file);
+    std::cout << CatalogueHeader(catalogue) << '\n';
     for (const std::string& name : SortCoreNames(ScanCoreNames(text))) PrintText(name + "\n");
 }
 
@@ -194,22 +195,28 @@ void RunAdd(const CatalogueOptions& options) {
         sheet.CoreVolume = Utf8ToCp1251(options.data[3]);
     }
 
-    // A missing catalogue is started afresh, as the dialog's first add does.
+    // A missing catalogue that --catalogue names is started afresh, as the dialog's first add does.
     const std::string fullName = AppendMaterialSuffixes(name, options.material);
     const std::string record = BuildCoreRecord(fullName, sheet);
-    Edit(options.catalogue, [&](std::string& text) { return AppendCoreRecord(text, fullName, record); }, true);
+    Edit(
+        FindCatalogueToChange(options.catalogue).file,
+        [&](std::string& text) { return AppendCoreRecord(text, fullName, record); }, true);
     PrintText(record.substr(0, record.size() - 2));  // without the closing empty line
 }
 
 void RunDelete(const CatalogueOptions& options) {
     const std::string name = CoreNameArgument(options.name);
+    const std::string file = FindCatalogueToChange(options.catalogue).file;
     bool found = false;
-    Edit(options.catalogue, [&](std::string& text) {
-        found = RemoveCoreRecord(text, name);
-        return std::string();
-    }, false);
+    Edit(
+        file,
+        [&](std::string& text) {
+            found = RemoveCoreRecord(text, name);
+            return std::string();
+        },
+        false);
     if (!found) {
-        throw Failure(kExitFile, "no core named '" + options.name + "' in '" + options.catalogue + "'");
+        throw Failure(kExitFile, "no core named '" + options.name + "' in '" + file + "'");
     }
 }
 

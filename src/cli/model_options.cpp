@@ -23,12 +23,15 @@ MakerOptions ModelOptions::Maker() const {
     return maker;
 }
 
-void AddModelOptions(CLI::App& command, ModelOptions& options) {
-    command
-        .add_option("--model", options.model,
-                    "Material model: specified (the permeability table, default), maker (the "
-                    "maker's curve fits and published AL) or both")
-        ->check(CLI::IsMember({"specified", "maker", "both"}));
+void AddModelOptions(CLI::App& command, ModelOptions& options, bool offerBoth) {
+    const std::string models = "Material model: specified (the permeability table, default)" +
+                               std::string(offerBoth ? ", " : " or ") +
+                               "maker (the maker's curve fits and published AL)" +
+                               (offerBoth ? " or both (the two side by side)" : "");
+    // "both" is taken by a command that compares nothing, too, so that it can say why it refuses.
+    command.add_option("--model", options.model, models)
+        ->check(CLI::IsMember({"specified", "maker", "both"})
+                    .description(offerBoth ? "{specified,maker,both}" : "{specified,maker}"));
     command.add_option("--core-temperature", options.coreTemperature,
                        "Core temperature in degrees Celsius for the maker's model (default 25)");
 }

@@ -24,7 +24,8 @@ struct ModelOptions {
     MakerOptions Maker() const;
 };
 
-void AddModelOptions(CLI::App& command, ModelOptions& options);
+// --model, offering "both" only where the command calculates under both models.
+void AddModelOptions(CLI::App& command, ModelOptions& options, bool offerBoth = true);
 
 // A decimal number (point or comma) and nothing else; Failure (usage) naming the option and
 // what it should be otherwise.

@@ -26,7 +26,7 @@ namespace {
 
 struct RankOptions {
     std::vector<std::string> assignments;
-    std::string catalogue = std::string(kCatalogueFileName);
+    std::optional<std::string> catalogue;
     std::string rings = "1-5";
     std::optional<std::string> maxRise;
     std::string sort = "volume";
@@ -163,7 +163,7 @@ void PrintTable(const RankResult& result, bool all) {
 }
 
 // The objects keep the order of the table's columns.
-void PrintJson(const RankResult& result, const ModelOptions& model) {
+void PrintJson(const RankResult& result, const ModelOptions& model, const std::string& catalogue) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const RankedDesign& design : result.designs) {
         nlohmann::ordered_json object = nlohmann::ordered_json::object();
@@ -174,6 +174,7 @@ void PrintJson(const RankResult& result, const ModelOptions& model) {
             object[std::string(kRankFigures[f])] = Cp1251ToUtf8(result.Figure(design, f));
         }
         object["warnings"] = WarningNames(result, design);
+        object["catalogue"] = catalogue;
         list.push_back(std::move(object));
     }
     std::cout << list.dump(2) << '\n';
@@ -181,14 +182,15 @@ void PrintJson(const RankResult& result, const ModelOptions& model) {
 
 void RunRank(const RankOptions& options) {
     const RankRequest request = MakeRequest(options);
-    const std::string text = LoadCatalogueForReading(options.catalogue);
+    const CatalogueLocation catalogue = FindCatalogueToRead(options.catalogue);
+    const std::string text = LoadCatalogueForReading(catalogue.file);
     const RankResult result = RankCores(text, request);
     if (result.designs.empty()) {
-        std::cerr << "zelva-cli: no design of the catalogue '" << options.catalogue
+        std::cerr << "zelva-cli: no design of the catalogue '" << ShownCataloguePath(catalogue)
                   << "' qualifies\n";
     }
     if (options.json) {
-        PrintJson(result, options.model);
+        PrintJson(result, options.model, ShownCataloguePath(catalogue));
     } else {
         PrintTable(result, options.all);
     }
@@ -203,8 +205,7 @@ void AddRankCommand(CLI::App& app) {
         "Find cores: every core with every ring count, the designs without warnings in order");
     rank->footer(FieldListHelp(false));
     rank->add_option("assignments", options->assignments, "FIELD=TEXT inputs of the sheet");
-    rank->add_option("--catalogue", options->catalogue, "Core catalogue file")
-        ->capture_default_str();
+    AddCatalogueFileOption(*rank, options->catalogue);
     rank->add_option("--rings", options->rings, "Ring counts to try: N or A-B, within 1-5")
         ->capture_default_str();
     rank->add_option("--max-rise", options->maxRise, "Highest temperature rise, degrees");
@@ -216,7 +217,7 @@ void AddRankCommand(CLI::App& app) {
     rank->add_flag("--all", options->all,
                    "Every design with its warnings, not only the usable ones");
     rank->add_flag("--json", options->json, "Print a JSON list of objects");
-    AddModelOptions(*rank, options->model);
+    AddModelOptions(*rank, options->model, false);
     rank->callback([options] { RunRank(*options); });
 }
 

@@ -1,11 +1,16 @@
 #include "cli/sheet_arguments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <iostream>
 #include <ostream>
+#include <utility>
 
 #include "calc/cp1251.h"
 #include "calc/material.h"
+#include "calc/number_text.h"
+#include "cli/catalogue_access.h"
 #include "cli/commands.h"
 
 namespace zelva::cli {
@@ -46,7 +51,28 @@ std::string ShownResult(const DesignSheet& sheet, const SheetField& field) {
     return value;
 }
 
-void ApplyAssignments(const std::vector<std::string>& arguments, DesignSheet& sheet) {
+namespace {
+
+// The value the calculation reads from a number field, its commas taken as points, and whether
+// that is the whole text.
+struct FieldReading {
+    bool whole;
+    std::string value;
+};
+
+FieldReading ReadField(const SheetField& field, std::string text) {
+    std::replace(text.begin(), text.end(), ',', '.');
+    if (field.name == "RingCount")
+        return {ReadsWholeInteger(text), std::to_string(ReadInteger(text))};
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, ParseDecimal(text)).ptr;
+    return {ReadsWholeDecimal(text), std::string(buffer, end)};
+}
+
+}  // namespace
+
+void ApplyAssignments(const std::vector<std::string>& arguments, DesignSheet& sheet,
+                      std::ostream& warnings) {
     for (const std::string& argument : arguments) {
         const std::size_t eq = argument.find('=');
         if (eq == std::string::npos || eq == 0) {
@@ -66,6 +92,16 @@ void ApplyAssignments(const std::vector<std::string>& arguments, DesignSheet& sh
         const SheetField* field = FindSheetField(name);
         if (field == nullptr) throw Failure(kExitUsage, "unknown field '" + name + "'");
         sheet.*field->member = Utf8ToCp1251(text);
+        // The window reads such a text as far as it is a number, and so does the calculation
+        // here; the user is told, and the run goes on as in the window.
+        if (field->group != SheetFieldGroup::Result) {
+            const FieldReading reading = ReadField(*field, text);
+            if (!reading.whole) {
+                warnings << "zelva-cli: warning: " << EscapeForMessage(argument)
+                         << ": the text is not a number as a whole; it is read as " << reading.value
+                         << '\n';
+            }
+        }
     }
 }
 
@@ -129,17 +165,44 @@ void PrintSheetTable(std::ostream& out, const DesignSheet& sheet, const std::str
 }
 
 std::string FieldListHelp(bool withCoreFields) {
-    std::string help = "Fields (FIELD=TEXT):";
+    // What each field holds and its unit, as the window's labels give them.
+    static constexpr std::pair<std::string_view, std::string_view> kMeanings[] = {
+        {"InductanceUh", "inductance wanted, µH"},
+        {"PulseVoltage", "pulse amplitude before the choke, V"},
+        {"OutputVoltage", "DC voltage after the choke, V"},
+        {"OutputCurrent", "nominal output current, A"},
+        {"FrequencyKhz", "switching frequency, kHz"},
+        {"CurrentDensity", "allowed current density, A/mm²"},
+        {"FillFactorLimit", "allowed window fill factor, a fraction (0.4 = 40 %)"},
+        {"WireDiameter", "wire diameter, mm"},
+        {"RingCount", "rings stacked, a whole number"},
+        {"OuterDiameter", "outer diameter of a ring, mm (for adding a core only)"},
+        {"InnerDiameter", "inner diameter of a ring, mm (for adding a core only)"},
+        {"RingHeight", "height of a ring, mm (for adding a core only)"},
+        {"CoreArea", "Ae, cross-section of one ring, mm²"},
+        {"WindowArea", "An, window area, mm²"},
+        {"PathLength", "le, mean magnetic path length, mm"},
+        {"CoreVolume", "Ve, volume of one ring, cm³"},
+    };
+    std::string help = "Fields (FIELD=TEXT) and their units:\n";
+    const auto line = [&help](std::string_view name, std::string_view meaning) {
+        help += "  " + std::string(name) +
+                std::string(name.size() < 18 ? 18 - name.size() : 1, ' ') + std::string(meaning) +
+                "\n";
+    };
     for (const SheetField& field : SheetFields()) {
         if (field.group == SheetFieldGroup::Result) continue;
         if (!withCoreFields &&
             (field.group == SheetFieldGroup::CoreData || field.name == "RingCount")) {
             continue;
         }
-        help += ' ';
-        help += field.name;
+        std::string_view meaning;
+        for (const auto& [name, text] : kMeanings) {
+            if (name == field.name) meaning = text;
+        }
+        line(field.name, meaning);
     }
-    help += " MaterialCode (0 = -26, 1 = -52, 2 = -8)";
+    line("MaterialCode", "the mix: 0 = -26, 1 = -52, 2 = -8");
     return help;
 }
 

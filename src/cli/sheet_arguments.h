@@ -4,12 +4,11 @@
 // that calculate.
 
 #include <cstddef>
-#include <iosfwd>
+#include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "calc/choke.h"
 #include "calc/design_sheet.h"
@@ -18,8 +17,11 @@ namespace zelva::cli {
 
 // Sets the sheet's text field of each FIELD=TEXT (TEXT UTF-8, stored as Windows-1251) and
 // MaterialCode=N. Throws Failure (usage) for an unknown field, an argument that is not
-// FIELD=TEXT, or a material code that is not an integer.
-void ApplyAssignments(const std::vector<std::string>& arguments, DesignSheet& sheet);
+// FIELD=TEXT, or a material code that is not an integer. A number field whose text the number
+// rules read only in part, or as 0 ("abc"), is set all the same, as the window sets it, with a
+// warning line naming it and what is read.
+void ApplyAssignments(const std::vector<std::string>& arguments, DesignSheet& sheet,
+                      std::ostream& warnings = std::cerr);
 
 // The warning of zelva-cli, beside the calculation's own, when a result is infinite or not a
 // number: the inputs were meaningless (a text that is no number, a zero that divides).

@@ -40,8 +40,9 @@ TEST(CliCalc, JsonOfEachReferenceDesignIsTheDialogsTexts) {
         std::vector<std::string> warnings;
         for (auto w : design.warnings) warnings.emplace_back(WarningName(w));
         EXPECT_EQ(json.at("warnings").get<std::vector<std::string>>(), warnings) << design.title;
-        // Every text field of the sheet is there, results included.
-        EXPECT_EQ(json.size(), 33u + 2u);
+        // Every text field of the sheet is there, results included, and the catalogue (none).
+        EXPECT_EQ(json.size(), 33u + 3u);
+        EXPECT_EQ(json.at("catalogue"), nullptr);
     }
 }
 

@@ -25,6 +25,11 @@ test::ProcessResult Cli(const std::vector<std::string>& arguments, const std::fi
 
 std::string Catalogue(const test::TempDir& dir) { return test::ReadFileBytes(dir / "BaseRingCores.txt"); }
 
+// The first line of `cores` for a catalogue found in the current folder `dir`.
+std::string CoresHeader(const test::TempDir& dir) {
+    return "Catalogue: " + (dir / "BaseRingCores.txt").string() + " (the current folder's)\n";
+}
+
 // A catalogue in Windows-1251, as the file holds it.
 const std::string kCatalogue = std::string(
     "[T50-26]\r\nAe = 11.2\r\nAn = 39.6\r\nle = 32\r\nVe = 0.36\r\n\r\n"
@@ -38,12 +43,13 @@ TEST(CliCores, ListsTheNamesInListOrderAsUtf8) {
     test::WriteFileBytes(dir / "BaseRingCores.txt", kCatalogue);
     const auto run = Cli({"cores"}, dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "a10\nT50-26\nT50-26\nЁлка-52\nкольцо-8\n");
+    EXPECT_EQ(run.out, CoresHeader(dir) + "a10\nT50-26\nT50-26\nЁлка-52\nкольцо-8\n");
 
     test::WriteFileBytes(dir / "other.txt", "[B]\r\n[A]\r\n");
     const auto other = Cli({"cores", "--catalogue", "other.txt"}, dir.path());
     EXPECT_EQ(other.status, 0) << other.err;
-    EXPECT_EQ(other.out, "A\nB\n");
+    EXPECT_EQ(other.out,
+              "Catalogue: " + (dir / "other.txt").string() + " (named by --catalogue)\nA\nB\n");
 }
 
 TEST(CliCores, MissingCatalogueIsAFileErrorNamingIt) {
@@ -110,7 +116,9 @@ TEST(CliRing, RefusesDimensionsThatDescribeNoRing) {
 
 TEST(CliAdd, CreatesTheCatalogueAndAppendsTheDialogsRecords) {
     test::TempDir dir;
-    const auto first = Cli({"add", "R20", "--material", "-26", "--dims", "20", "10", "5"}, dir.path());
+    const auto first = Cli({"add", "R20", "--material", "-26", "--dims", "20", "10", "5",
+                            "--catalogue", "BaseRingCores.txt"},
+                           dir.path());
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, "[R20-26]\nAe = 25.00\nAn = 78.54\nle = 47.1\nVe = 1.178\n");
     EXPECT_EQ(Catalogue(dir), "[R20-26]\r\nAe = 25.00\r\nAn = 78.54\r\nle = 47.1\r\nVe = 1.178\r\n\r\n");
@@ -129,7 +137,7 @@ TEST(CliAdd, CreatesTheCatalogueAndAppendsTheDialogsRecords) {
     EXPECT_EQ(again.status, 1);
     EXPECT_THAT(again.err, HasSubstr("Сердечник \"R20-26\" уже есть в базе"));
     EXPECT_EQ(Catalogue(dir), both);
-    EXPECT_EQ(Cli({"cores"}, dir.path()).out, "R20-26\nКольцо-8\n");
+    EXPECT_EQ(Cli({"cores"}, dir.path()).out, CoresHeader(dir) + "R20-26\nКольцо-8\n");
     EXPECT_THAT(test::FolderEntries(dir.path()), ::testing::ElementsAre("BaseRingCores.txt"));
 }
 
@@ -227,7 +235,7 @@ TEST(CliEdit, TooLargeCatalogueIsListedInPartAndNeverRewritten) {
     const auto cores = Cli({"cores"}, dir.path());
     EXPECT_EQ(cores.status, 0);
     EXPECT_THAT(cores.err, HasSubstr("Загружены только сердечники из первых 999999 байт"));
-    EXPECT_THAT(cores.out, ::testing::StartsWith("C100000-26\nC100001-26\n"));
+    EXPECT_THAT(cores.out, ::testing::StartsWith(CoresHeader(dir) + "C100000-26\nC100001-26\n"));
 }
 
 TEST(CliEdit, CatalogueThatCannotBeRewrittenStaysWhole) {

@@ -129,7 +129,8 @@ TEST(CliCores, ZeroByteCatalogueIsListedUpToItWithAWarning) {
     test::WriteFileBytes(dir / "BaseRingCores.txt", std::string("[A]\r\n\0[B]\r\n", 11));
     const auto run = Cli({"cores"}, dir.path());
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "A\n");
+    EXPECT_EQ(run.out, "Catalogue: " + (dir / "BaseRingCores.txt").string() +
+                           " (the current folder's)\nA\n");
     EXPECT_THAT(run.err, HasSubstr("содержит нулевой байт"));
 }
 

@@ -56,12 +56,11 @@ for script in preinst postinst prerm postrm; do
     fi
 done
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libc6 libstdc++6 libqt6core6 libqt6widgets6; do
+# Qt's Russian texts are loaded at run time, so no linked library brings them in; as a mere
+# recommendation they would be left out by --no-install-recommends and the boxes turn English.
+for library in libc6 libstdc++6 libqt6core6 libqt6widgets6 qt6-translations-l10n; do
     printf '%s\n' "$depends" | grep -q "\\b$library\\b" || fail "Depends lacks $library: $depends"
 done
-# Qt's Russian texts are loaded at run time, so no linked library brings them in.
-dpkg-deb --field "$deb" Recommends | grep -q '\bqt6-translations-l10n\b' ||
-    fail "Recommends lacks qt6-translations-l10n"
 pass "file list, no maintainer scripts, Depends: $depends"
 
 # -- lintian: no errors; warnings and notes are shown.
@@ -98,6 +97,28 @@ if (cd "$root/usr/share/zelvane" && "$cli" calc --core T106-26 --json) > "$work/
 else
     fail "zelva-cli calc --core T106-26 with the installed catalogue"
 fi
+
+# From any folder: without a catalogue there or in the user's data folder, zelva-cli reads the
+# shipped one; add first copies it into the data folder, as the launcher does, and changes that.
+mkdir "$work/cli-home" "$work/cli-data"
+shipped_copy="$work/shipped.txt"
+cp "$root/usr/share/zelvane/BaseRingCores.txt" "$shipped_copy"
+if (cd "$work/cli-home" && XDG_DATA_HOME="$work/cli-data" "$cli" calc --core T106-26 --json) \
+    > "$work/calc/home.json"; then
+    grep -qF '"Turns": "12"' "$work/calc/home.json" || fail "calc from the home folder: $(cat "$work/calc/home.json")"
+    grep -qF "\"catalogue\": \"$root/usr/share/zelvane/BaseRingCores.txt\"" "$work/calc/home.json" ||
+        fail "calc from the home folder does not name the shipped catalogue"
+else
+    fail "zelva-cli calc --core T106-26 from a folder without a catalogue"
+fi
+(cd "$work/cli-home" && XDG_DATA_HOME="$work/cli-data" "$cli" add K --material -26 --dims 20 10 5) \
+    >/dev/null || fail "zelva-cli add from a folder without a catalogue"
+{ cat "$shipped_copy"; printf '[K-26]\r\nAe = 25.00\r\nAn = 78.54\r\nle = 47.1\r\nVe = 1.178\r\n\r\n'; } > "$work/expected.txt"
+cmp -s "$work/expected.txt" "$work/cli-data/zelvane/BaseRingCores.txt" ||
+    fail "add did not make the data folder's catalogue the shipped cores and K"
+cmp -s "$shipped_copy" "$root/usr/share/zelvane/BaseRingCores.txt" || fail "add changed the shipped catalogue"
+[ -z "$(ls -A "$work/cli-home")" ] || fail "zelva-cli left files in the current folder"
+pass "zelva-cli without a catalogue at hand reads the shipped one and adds to the data folder's"
 
 # -- The launcher and the user's data folder (a path with a space, to catch any lost quotes)
 launcher="$root/usr/bin/zelvane"
