@@ -75,11 +75,13 @@ private:
 void SaveCalculationFile(benchmark::State& state) {
     const BenchFolder folder;
     const DesignSheet sheet;
-    UseNamedTemporaryFiles(state.range(0) != 0);
+    WriteOptions options;
+    options.namedTemporaries = state.range(0) != 0;
     for (auto _ : state) {
-        if (!WriteCalculationFile(folder.file(), sheet, kCore).ok()) state.SkipWithError("write failed");
+        if (!WriteFileSafely(folder.file(), WriteCalculationRecord(sheet, kCore), options).ok()) {
+            state.SkipWithError("write failed");
+        }
     }
-    UseNamedTemporaryFiles(false);
 }
 BENCHMARK(SaveCalculationFile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -32,23 +32,21 @@ bool MayBeRewritten(const fs::path& file) {
 
 enum class Wait { Taken, TimedOut, Unsupported };
 
-// Tries `attempt` until it succeeds or the deadline passes. A refusal other than "held by
-// somebody else" means the file system keeps no such locks, and nothing is waited for.
-template <typename Attempt>
-Wait WaitFor(Attempt attempt, Clock::time_point deadline) {
+// Takes the file's lock, trying again until the deadline while somebody else holds it.
+Wait WaitForLock(int fd, Clock::time_point deadline) {
     for (;;) {
-        if (attempt()) return Wait::Taken;
-        if (errno != EAGAIN && errno != EACCES && errno != EWOULDBLOCK && errno != EINTR) {
-            return Wait::Unsupported;
+        switch (TryLockExclusive(fd)) {
+            case LockAttempt::Taken:
+                return Wait::Taken;
+            case LockAttempt::Unsupported:
+                return Wait::Unsupported;
+            case LockAttempt::Held:
+                break;
         }
         if (Clock::now() >= deadline) return Wait::TimedOut;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
-
-// The lock of the open file that every reader and every change of the catalogue takes, and
-// that another program holding the file for its exclusive use holds as well.
-bool LockFile(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
 // True while the path still names the open file: a change that waited for another one may find
 // the file replaced by the other's new text.
@@ -58,10 +56,11 @@ bool StillNamed(const fs::path& file, int fd) {
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-enum class Opened { Ok, Missing, CannotOpen, Busy };
+enum class Opened { Ok, Missing, CannotOpen, Busy, NoLocks };
 
 struct LockedFile {
     Opened state = Opened::CannotOpen;
+    FileProblem problem = FileProblem::None;  // why it could not be opened
     UniqueFd fd;
 };
 
@@ -76,16 +75,36 @@ LockedFile OpenLocked(const fs::path& file, bool write, Clock::time_point deadli
         } while (fd < 0 && errno == EINTR);
         if (fd < 0) {
             locked.state = errno == ENOENT ? Opened::Missing : Opened::CannotOpen;
+            // A file that refuses this user counts as read-only.
+            locked.problem = errno == EACCES || errno == EPERM ? FileProblem::NotFound
+                                                               : ProblemOfOpenError(errno);
             return locked;
         }
         locked.fd = UniqueFd(fd);
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (write && (st.st_mode & 0222) == 0)) {
+        if (::fstat(fd, &st) != 0) {
+            locked.problem = FileProblem::Unknown;
             return locked;
         }
-        if (WaitFor([&] { return LockFile(fd); }, deadline) == Wait::TimedOut) {
-            locked.state = Opened::Busy;
+        if (!S_ISREG(st.st_mode)) {
+            locked.problem =
+                S_ISDIR(st.st_mode) ? FileProblem::IsFolder : FileProblem::NotRegularFile;
             return locked;
+        }
+        if (write && (st.st_mode & 0222) == 0) {
+            locked.problem = FileProblem::NotFound;
+            return locked;
+        }
+        switch (WaitForLock(fd, deadline)) {
+            case Wait::Taken:
+                break;
+            case Wait::TimedOut:
+                locked.state = Opened::Busy;
+                return locked;
+            case Wait::Unsupported:
+                // Nothing keeps another change out: a reader reads on, a change must not.
+                locked.state = Opened::NoLocks;
+                return locked;
         }
         if (StillNamed(file, fd)) {
             locked.state = Opened::Ok;
@@ -150,7 +169,11 @@ std::optional<std::string_view> CutRecordName(std::string_view text) {
 }
 
 CatalogueEditResult Result(CatalogueEditStatus status, std::string message, std::string text = {}) {
-    return {status, std::move(message), std::move(text), false};
+    return {status, std::move(message), std::move(text), false, FileProblem::None};
+}
+
+CatalogueEditResult Failed(FileProblem problem, std::string message) {
+    return {CatalogueEditStatus::Failed, std::move(message), {}, false, problem};
 }
 
 }  // namespace
@@ -172,7 +195,8 @@ CatalogueLoad LoadCatalogueFile(const fs::path& file, CatalogueAccess access) {
     const Clock::time_point deadline = Clock::now() + kCatalogueLockWait;
     // A file that another program holds for longer than a change takes counts as missing.
     const LockedFile locked = OpenLocked(file, false, deadline);
-    if (locked.state != Opened::Ok) return {};
+    if (locked.state == Opened::Busy) return {CatalogueLoadStatus::Busy, {}};
+    if (locked.state != Opened::Ok && locked.state != Opened::NoLocks) return {};
     std::optional<std::string> bytes = ReadFrom(locked.fd.get(), kCatalogueSizeLimit);
     if (!bytes) return {};
     return FromBytes(std::move(*bytes));
@@ -207,15 +231,20 @@ CatalogueEditResult EditCatalogueFile(const fs::path& file, const CatalogueChang
             break;
         case Opened::Busy:
             return Result(CatalogueEditStatus::Busy, std::string(kCatalogueBusyMessage));
+        case Opened::NoLocks:
+            return Result(CatalogueEditStatus::Refused, std::string(kCatalogueNoLocksMessage));
         case Opened::Missing:
-        case Opened::CannotOpen:
-            return Result(CatalogueEditStatus::Failed, NotFoundMessage(file));
+        case Opened::CannotOpen: {
+            const FileProblem problem =
+                locked.problem == FileProblem::None ? FileProblem::NotFound : locked.problem;
+            return Failed(problem, FileProblemMessage(problem, FullPathText(file)));
+        }
     }
 
     CatalogueEditResult result = [&] {
         std::optional<std::string> read = ReadFrom(locked.fd.get(), kCatalogueSizeLimit);
         if (!read) {
-            return Result(CatalogueEditStatus::Failed, UnknownErrorMessage(file));
+            return Failed(FileProblem::Unknown, UnknownErrorMessage(file));
         }
         std::string text = std::move(*read);
         if (options.betweenReadAndWrite) options.betweenReadAndWrite();
@@ -238,8 +267,10 @@ CatalogueEditResult EditCatalogueFile(const fs::path& file, const CatalogueChang
             return Result(CatalogueEditStatus::Refused, std::string(kCatalogueWouldBeTooLargeMessage));
         }
         if (text != old || created) {
-            const WriteResult written = WriteLockedFileSafely(file, locked.fd.get(), text);
-            if (!written.ok()) return Result(CatalogueEditStatus::Failed, written.message);
+            WriteOptions write;
+            write.lockedFd = locked.fd.get();
+            const WriteResult written = WriteFileSafely(file, text, write);
+            if (!written.ok()) return Failed(written.problem, written.message);
         }
         return Result(CatalogueEditStatus::Done, {}, std::move(text));
     }();

@@ -46,6 +46,17 @@ inline constexpr std::string_view kCatalogueBusyMessage =
     "Файл базы данных сердечников сейчас изменяет другая программа. Попробуйте ещё раз "
     "через несколько секунд."_w1251;
 
+// Shown (title "Внимание!") at start-up when another program has held the catalogue for longer
+// than the wait.
+inline constexpr std::string_view kCatalogueInUseMessage =
+    "Файл базы данных сердечников занят другой программой. Закройте её и запустите программу "
+    "снова; до тех пор список сердечников пуст."_w1251;
+// Why a change of the catalogue was refused on a file system that keeps no file locks.
+inline constexpr std::string_view kCatalogueNoLocksMessage =
+    "Файл базы данных сердечников лежит на диске, который не поддерживает блокировку файлов, "
+    "поэтому добавление и удаление сердечников отключено: другая программа могла бы изменить "
+    "его одновременно, и сердечник бы потерялся."_w1251;
+
 // The refusal for a catalogue whose last record's name has no closing "]": `cutName` is what
 // follows its "[" on that line.
 std::string CutRecordMessage(std::string_view cutName);
@@ -53,6 +64,7 @@ std::string CutRecordMessage(std::string_view cutName);
 enum class CatalogueLoadStatus {
     Loaded,
     Missing,   // could not be opened (for writing too, when that was asked for)
+    Busy,      // another program held it locked for longer than kCatalogueLockWait
     TooLarge,  // larger than kCatalogueSizeLimit: only whole records within the limit are held
     ZeroByte,  // holds a zero byte: only the text before it is held
 };
@@ -70,7 +82,7 @@ enum class CatalogueAccess {
 };
 
 // Reads the catalogue, waiting up to kCatalogueLockWait while another process changes it or
-// holds it.
+// holds it (Busy after that). On a file system that keeps no locks it is read all the same.
 CatalogueLoad LoadCatalogueFile(const std::filesystem::path& file,
                                 CatalogueAccess access = CatalogueAccess::ReadWrite);
 
@@ -89,6 +101,7 @@ struct CatalogueEditResult {
     std::string message;  // Windows-1251
     std::string text;     // Done: the catalogue text now on disk
     bool opened = false;  // the file could be opened for the change (and was locked)
+    FileProblem problem = FileProblem::None;  // Failed: why (see FileProblemMessage)
 };
 
 // Changes the text in place; returns an empty text to go on, or the message of a refusal.
@@ -103,10 +116,12 @@ struct CatalogueEditOptions {
 
 // One change of the catalogue file: the file itself is locked (flock, waiting up to `wait` for
 // another change or reader to finish; the path is opened again when a change that went first
-// replaced the file), its text read from the disk, checked (whole, no zero byte, no record cut
-// before its "]"), changed, checked against the size limit and written back safely
-// (WriteLockedFileSafely) before the lock goes.
-// The change never works on an older copy of the text, so racing changes all keep their effect.
+// replaced the file; where the file system keeps no locks the change is Refused with
+// kCatalogueNoLocksMessage, since nothing would keep another change out), its text read from the
+// disk, checked (whole, no zero byte, no record cut before its "]"), changed, checked against the
+// size limit and written back safely (WriteFileSafely with the lock's descriptor) before the lock
+// goes. The change never works on an older copy of the text, so racing changes all keep their
+// effect.
 CatalogueEditResult EditCatalogueFile(const std::filesystem::path& file,
                                       const CatalogueChange& change,
                                       const CatalogueEditOptions& options = {});

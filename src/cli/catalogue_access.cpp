@@ -237,6 +237,8 @@ std::string LoadCatalogueForReading(const std::string& file) {
     switch (load.status) {
         case CatalogueLoadStatus::Missing:
             throw Failure(kExitFile, "cannot open the catalogue '" + file + "'");
+        case CatalogueLoadStatus::Busy:
+            throw Failure(kExitFile, "the catalogue '" + file + "' is in use by another program");
         case CatalogueLoadStatus::TooLarge:
             std::cerr << "zelva-cli: " << EscapeForMessage(file) << ": "
                       << OneLine(kCatalogueTooLargeMessage) << '\n';

@@ -1,80 +1,34 @@
 #include "files/safe_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <cstdio>
+#include <climits>
 #include <fstream>
-#include <new>
-#include <random>
 #include <system_error>
-#include <vector>
 
-#include "calc/cp1251.h"
 #include "files/exclusive_file.h"
+#include "files/temp_file.h"
 
 namespace zelva {
 
 namespace fs = std::filesystem;
 
-int UniqueFd::Close() {
-    if (fd_ < 0) return 0;
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    // On Linux the descriptor is gone even when close reports EINTR.
-    return rc == 0 || errno == EINTR ? 0 : errno;
-}
-
 namespace {
 
-int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
-    int fd;
-    do {
-        fd = ::open(path, flags, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+WriteResult Failure(WriteStatus status, FileProblem problem, const std::string& path) {
+    return {status, problem, path, FileProblemMessage(problem, path)};
 }
 
-// Only "somebody else holds it" stops us; a file system without flock support does not.
-bool HeldByAnother(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK; }
-
-std::string FileMessage(std::string_view pattern, const std::string& path) {
-    std::string out(pattern);
-    out.replace(out.find("%1"), 2, path);
-    return out;
-}
-
-WriteResult CannotCreate(const std::string& path) {
-    return {WriteStatus::CannotCreate, FileMessage("%1 was not found.", path)};
+WriteResult CannotCreate(FileProblem problem, const std::string& path) {
+    return Failure(WriteStatus::CannotCreate, problem, path);
 }
 
 WriteResult WriteFailed(int err, const std::string& path) {
-    std::string_view pattern = "An unknown error occurred while accessing %1.";
-    switch (err) {
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-            pattern = "Disk full while accessing %1.";
-            break;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            pattern = "Access to %1 was denied.";
-            break;
-        case EIO:
-            pattern = "A hardware I/O error was reported while accessing %1.";
-            break;
-        default:
-            break;
-    }
-    return {WriteStatus::WriteFailed, FileMessage(pattern, path)};
+    return Failure(WriteStatus::WriteFailed, ProblemOfWriteError(err), path);
 }
 
 mode_t CurrentUmask() {
@@ -82,7 +36,8 @@ mode_t CurrentUmask() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
     }
     const mode_t mask = ::umask(022);
     ::umask(mask);
@@ -110,172 +65,6 @@ bool ResolveLinks(fs::path path, fs::path& resolved) {
     return false;
 }
 
-bool g_namedTemporariesOnly = false;
-
-// Temporary files are named after the file they replace: "." + the name + "." + six letters
-// or digits.
-constexpr std::size_t kTempSuffixLength = 6;
-
-std::string TempPrefix(const fs::path& target) {
-    std::string name = target.filename().string();
-    if (name.size() > 200) name.resize(200);  // leave room for the suffix within NAME_MAX
-    return "." + name + ".";
-}
-
-bool IsTempName(std::string_view name, std::string_view prefix) {
-    if (name.size() != prefix.size() + kTempSuffixLength || name.substr(0, prefix.size()) != prefix) {
-        return false;
-    }
-    const std::string_view suffix = name.substr(prefix.size());
-    return std::all_of(suffix.begin(), suffix.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
-std::string RandomTempName(const std::string& prefix) {
-    static constexpr std::string_view kLetters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char random[kTempSuffixLength];
-    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-        std::random_device device;
-        for (unsigned char& r : random) r = static_cast<unsigned char>(device());
-    }
-    std::string name = prefix;
-    for (const unsigned char r : random) name += kLetters[r % kLetters.size()];
-    return name;
-}
-
-// A writer holds its temporary file locked until it has been renamed into place, so a
-// temporary that can be locked belongs to a run that was killed, and is removed.
-void RemoveStaleTemporaries(const fs::path& target) {
-    const std::string prefix = TempPrefix(target);
-    const UniqueFd dirFd(OpenRetrying(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dirFd) return;
-    DIR* dir = ::fdopendir(::dup(dirFd.get()));
-    if (dir == nullptr) return;
-    std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (IsTempName(entry->d_name, prefix)) stale.emplace_back(entry->d_name);
-    }
-    ::closedir(dir);
-    for (const std::string& name : stale) {
-        constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-        UniqueFd fd(::openat(dirFd.get(), name.c_str(), O_RDONLY | kFlags));
-        if (!fd) fd = UniqueFd(::openat(dirFd.get(), name.c_str(), O_WRONLY | kFlags));
-        struct stat held {};
-        struct stat named {};
-        if (!fd || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
-        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
-        // Still the file that was locked, and not just renamed into place by its writer.
-        if (::fstatat(dirFd.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-            named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
-            continue;
-        }
-        ::unlinkat(dirFd.get(), name.c_str(), 0);
-    }
-}
-
-// The new text's file beside the target. Where the file system allows, it has no name until it
-// is complete (O_TMPFILE), so a run killed while writing leaves nothing behind; elsewhere it is
-// named by the pattern above. Either way it is locked while it lives, and removed unless it
-// has been renamed into place.
-class TempFile {
-public:
-    explicit TempFile(const fs::path& target)
-        : dir_(target.parent_path()), prefix_(TempPrefix(target)) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            error_ = Create();
-            if (error_ != EAGAIN) break;
-        }
-    }
-    ~TempFile() {
-        if (!name_.empty() && !renamed_) ::unlink(name_.c_str());
-        fd_.Close();
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    int createError() const { return fd_ ? 0 : error_; }
-    int fd() const { return fd_.get(); }
-
-    // Gives the complete file the target's name; the errno of the step that failed, or 0.
-    int RenameTo(const fs::path& target) {
-        if (name_.empty()) {
-            if (const int err = GiveName()) return err;
-        }
-        if (::rename(name_.c_str(), target.c_str()) != 0) return errno;
-        renamed_ = true;
-        return 0;
-    }
-
-private:
-    // 0 when the file is there; else the errno, with fd_ empty (EAGAIN: try again).
-    int Create() {
-        if (!g_namedTemporariesOnly) {
-            fd_ = UniqueFd(OpenRetrying(dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-        }
-        if (!fd_) {
-            if (!g_namedTemporariesOnly && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-                return errno;
-            }
-            name_ = (dir_ / RandomTempName(prefix_)).string();
-            fd_ = UniqueFd(OpenRetrying(name_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
-            if (!fd_) {
-                const int err = errno;
-                name_.clear();
-                return err == EEXIST ? EAGAIN : err;
-            }
-        }
-        // A flock-less file system cannot tell a live temporary from a stale one; it only
-        // loses the tidying.
-        ::flock(fd_.get(), LOCK_EX);
-        struct stat st {};
-        if (!name_.empty() && ::fstat(fd_.get(), &st) == 0 && st.st_nlink == 0) {
-            // Another run took it for a stale one between its creation and the lock.
-            name_.clear();
-            fd_.Close();
-            return EAGAIN;
-        }
-        return 0;
-    }
-
-    int GiveName() {
-        const std::string procPath = "/proc/self/fd/" + std::to_string(fd_.get());
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string name = (dir_ / RandomTempName(prefix_)).string();
-            // The first form needs a privilege; the second needs /proc.
-            int rc = ::linkat(fd_.get(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
-            if (rc != 0 && errno != EEXIST) {
-                rc = ::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
-            }
-            if (rc == 0) {
-                name_ = name;
-                return 0;
-            }
-            if (errno != EEXIST) return errno;
-        }
-        return EEXIST;
-    }
-
-    fs::path dir_;
-    std::string prefix_;
-    std::string name_;  // empty while the file has no name
-    UniqueFd fd_;
-    int error_ = 0;
-    bool renamed_ = false;
-};
-
-int WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
 int SyncFolder(const fs::path& dir) {
     UniqueFd fd(OpenRetrying(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd) return errno;
@@ -284,141 +73,150 @@ int SyncFolder(const fs::path& dir) {
     return 0;
 }
 
-bool IsFullDisk(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
+bool IsFullDisk(int err) {
+    return err == ENOSPC || err == EDQUOT || err == EFBIG;
+}
 
 // Refusals by the folder (no right to create a file in it, or to replace another user's file
 // in a sticky one), as opposed to failures of the device.
-bool IsRefusedByFolder(int err) { return err == EACCES || err == EPERM; }
-
-// Reserves the room for the new text in a file of `oldSize` bytes, so that a full disk shows
-// itself before any byte of the old text changes. Where the file system reserves nothing, the
-// part beyond the old end is written first, which finds a full disk as well. 0 or the errno.
-int ReserveRoom(int fd, std::string_view bytes, off_t oldSize) {
-    const auto size = static_cast<off_t>(bytes.size());
-    if (size == 0) return 0;
-    const int err = ::posix_fallocate(fd, 0, size);
-    if (err == 0 || IsFullDisk(err)) return err;
-    if (size <= oldSize) return 0;  // the old text's room is enough
-    if (::lseek(fd, oldSize, SEEK_SET) != oldSize) return errno;
-    return WriteAll(fd, bytes.substr(static_cast<std::size_t>(oldSize)));
+bool IsRefusedByFolder(int err) {
+    return err == EACCES || err == EPERM;
 }
 
-// Rewrites an open file in place, for folders that refuse the temporary file: a failed
-// reservation leaves the old text as it was; a failure after it leaves the file mixed.
-// The errno of the step that failed, or 0.
-int RewriteInPlace(int fd, std::string_view bytes) {
+int PwriteAll(int fd, std::string_view bytes, off_t at) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        at += n;
+    }
+    return 0;
+}
+
+// The length of the part that the file's present text and `bytes` have in common from their
+// start; 0 when the file cannot be read.
+std::size_t CommonPrefix(int fd, std::string_view bytes, off_t oldSize) {
+    std::string old(
+        static_cast<std::size_t>(std::min<off_t>(oldSize, static_cast<off_t>(bytes.size()))), '\0');
+    std::size_t got = 0;
+    while (got < old.size()) {
+        const ssize_t n = ::pread(fd, old.data() + got, old.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    const auto [differs, unused] =
+        std::mismatch(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(got), bytes.begin());
+    return static_cast<std::size_t>(differs - old.begin());
+}
+
+// Reserves the room for `size` bytes in a file of `oldSize` bytes without changing what it
+// shows, so that a full disk shows itself before any byte of the old text changes. Where the
+// file system cannot reserve room beyond the end, blanks are written there instead, which the
+// file's readers pass over. 0 or the errno.
+int ReserveRoom(int fd, off_t size, off_t oldSize) {
+    if (size <= oldSize) return 0;  // the old text's room is enough
+    int err = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0 ? 0 : errno;
+    if (err == 0 || IsFullDisk(err)) return err;
+    err = PwriteAll(fd, std::string(static_cast<std::size_t>(size - oldSize), ' '), oldSize);
+    if (err != 0) {
+        // Give back what was added beyond the old end; the failure to write is the news.
+        [[maybe_unused]] const int ignored = ::ftruncate(fd, oldSize);
+    }
+    return err;
+}
+
+// Rewrites an open file in place, for folders that refuse the temporary file (see
+// WriteFileSafely for what a stopped run leaves). The errno of the step that failed, or 0.
+int RewriteInPlace(int fd, std::string_view bytes, const WriteOptions& options) {
+    const auto step = [&](WriteStep reached) {
+        if (options.atStep) options.atStep(reached);
+    };
     struct stat before {};
     if (::fstat(fd, &before) != 0) return errno;
-    if (const int err = ReserveRoom(fd, bytes, before.st_size)) {
-        struct stat after {};
-        if (::fstat(fd, &after) == 0 && after.st_size != before.st_size) {
-            // Give back what the reservation added beyond the old end; its failure is the news.
-            [[maybe_unused]] const int ignored = ::ftruncate(fd, before.st_size);
-        }
-        return err;
-    }
-    if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
-    if (const int err = WriteAll(fd, bytes)) return err;
-    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
+    const auto size = static_cast<off_t>(bytes.size());
+    if (const int err = ReserveRoom(fd, size, before.st_size)) return err;
+    step(WriteStep::InPlaceRoomReserved);
+
+    // One write of the part that changes, the old text's tail turned into blanks.
+    const std::size_t same = CommonPrefix(fd, bytes, before.st_size);
+    std::string changed(bytes.substr(same));
+    if (before.st_size > size) changed.append(static_cast<std::size_t>(before.st_size - size), ' ');
+    if (const int err = PwriteAll(fd, changed, static_cast<off_t>(same))) return err;
+    if (::fsync(fd) != 0) return errno;
+    step(WriteStep::InPlaceTextWritten);
+
+    if (::ftruncate(fd, size) != 0) return errno;
     if (::fsync(fd) != 0) return errno;
     return 0;
 }
 
-// Opens an existing file for rewriting in place: for reading too where allowed, since the
-// C library's reservation of room on some file systems reads what is there.
+// Opens an existing file for rewriting in place: for reading too where allowed, so that the
+// part it shares with the new text is left alone.
 UniqueFd OpenForRewrite(const fs::path& file) {
     constexpr int kFlags = O_NOCTTY | O_CLOEXEC;
     UniqueFd fd(OpenRetrying(file.c_str(), O_RDWR | O_NONBLOCK | kFlags));
-    if (!fd && errno == EACCES) fd = UniqueFd(OpenRetrying(file.c_str(), O_WRONLY | O_NONBLOCK | kFlags));
+    if (!fd && errno == EACCES)
+        fd = UniqueFd(OpenRetrying(file.c_str(), O_WRONLY | O_NONBLOCK | kFlags));
     if (!fd) return {};
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
     return fd;
 }
 
-bool SameFile(int fd, const struct stat& st) {
-    struct stat other {};
-    return fd >= 0 && ::fstat(fd, &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino;
-}
-
-// Reads what is left of the file into `out`, up to `limit` bytes in all. False for a read error.
-bool ReadInto(int fd, std::string& out, std::size_t limit, bool* truncated) {
-    char buffer[65536];
-    for (;;) {
-        // Ask for one byte past the limit so that a longer file shows itself.
-        const std::size_t room = limit - out.size();
-        const std::size_t want = room >= sizeof buffer ? sizeof buffer : room + 1;
-        const ssize_t n = ::read(fd, buffer, want);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) return true;
-        const std::size_t take = std::min(static_cast<std::size_t>(n), limit - out.size());
-        out.append(buffer, take);
-        if (take < static_cast<std::size_t>(n)) {
-            if (truncated != nullptr) *truncated = true;
-            return true;
-        }
-    }
+// What stands in the way of writing the regular file `target` (after its links), or None.
+// `old` receives its state when it exists.
+FileProblem CheckTarget(const fs::path& target, bool& exists, struct stat& old) {
+    if (target.filename().string().size() > NAME_MAX) return FileProblem::NameTooLong;
+    exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists) return errno == ENOENT ? FileProblem::None : ProblemOfOpenError(errno);
+    if (S_ISDIR(old.st_mode)) return FileProblem::IsFolder;
+    if (!S_ISREG(old.st_mode)) return FileProblem::NotRegularFile;
+    // Root may open a read-only file for writing, hence the look at the mode.
+    if ((old.st_mode & 0222) == 0) return FileProblem::NotFound;
+    return FileProblem::None;
 }
 
 }  // namespace
 
-UniqueFd OpenForExclusiveRead(const fs::path& file) {
-    // O_NONBLOCK so that a named pipe cannot hang the open; only regular files are taken.
-    UniqueFd fd(OpenRetrying(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd) return {};
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    if (HeldByAnother(fd.get())) return {};
-    const int flags = ::fcntl(fd.get(), F_GETFL);
-    if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
-    return fd;
-}
-
-std::string FullPathText(const fs::path& file) {
-    std::error_code ec;
-    fs::path full = fs::absolute(file, ec);
-    if (ec) full = file;
-    return Utf8ToCp1251(full.lexically_normal().string());
-}
-
-std::string NotFoundMessage(const fs::path& file) { return FileMessage("%1 was not found.", FullPathText(file)); }
-
-std::string UnknownErrorMessage(const fs::path& file) {
-    return FileMessage("An unknown error occurred while accessing %1.", FullPathText(file));
-}
-
-void UseNamedTemporaryFiles(bool named) { g_namedTemporariesOnly = named; }
-
 WriteResult WriteFileSafely(const fs::path& file, std::string_view bytes) {
-    return WriteLockedFileSafely(file, -1, bytes);
+    return WriteFileSafely(file, bytes, WriteOptions{});
 }
 
-WriteResult WriteLockedFileSafely(const fs::path& file, int lockedFd, std::string_view bytes) {
+WriteResult WriteFileSafely(const fs::path& file, std::string_view bytes,
+                            const WriteOptions& options) {
     const std::string shown = FullPathText(file);
     std::error_code ec;
     fs::path target = fs::absolute(file, ec);
+    if (ec) return CannotCreate(ProblemOfOpenError(ec.value()), shown);
     // A symbolic link is resolved once: the link stays, and the file it names is written.
-    if (ec || !ResolveLinks(target, target)) return CannotCreate(shown);
+    if (!ResolveLinks(target, target)) return CannotCreate(ProblemOfOpenError(errno), shown);
 
-    // An existing file must itself be writable and not held by another program. Its mode bits
-    // are checked as well as the open, because root may open a read-only file for writing.
+    // An existing file must itself be writable and not held by another program.
     struct stat old {};
+    bool exists = false;
+    if (const FileProblem problem = CheckTarget(target, exists, old);
+        problem != FileProblem::None) {
+        return CannotCreate(problem, shown);
+    }
     UniqueFd oldFd;  // held (and locked) until the new text is in place
-    const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists) {
-        if (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0) return CannotCreate(shown);
         oldFd = OpenForRewrite(target);
-        if (!oldFd) return CannotCreate(shown);
-        if (!SameFile(lockedFd, old) && HeldByAnother(oldFd.get())) return CannotCreate(shown);
-    } else if (errno != ENOENT) {
-        return CannotCreate(shown);
+        // The file itself refuses to be written: as good as read-only.
+        if (!oldFd)
+            return CannotCreate(
+                IsRefusedByFolder(errno) ? FileProblem::NotFound : ProblemOfOpenError(errno),
+                shown);
+        if (!SameFile(options.lockedFd, old) && HeldByAnother(oldFd.get())) {
+            return CannotCreate(FileProblem::HeldByAnother, shown);
+        }
     }
 
     RemoveStaleTemporaries(target);
-    TempFile temp(target);
+    TempFile temp(target, options.namedTemporaries);
     int placeError = temp.createError();
     if (placeError == 0) {
         // A replaced file keeps its mode and owner; a new one gets the mode any new file would
@@ -438,36 +236,51 @@ WriteResult WriteLockedFileSafely(const fs::path& file, int lockedFd, std::strin
             // The new text is in place; if the folder cannot be synced the rename may not
             // survive a crash, and the caller hears of it.
             if (const int err = SyncFolder(target.parent_path())) return WriteFailed(err, shown);
-            return {};
+            return {WriteStatus::Ok, FileProblem::None, shown, {}};
         }
     }
     // The folder refuses a new file, or refuses to let it replace the old one (a sticky folder
     // and a file of another user): the old file itself is rewritten, if it may be written.
     if (IsRefusedByFolder(placeError) && oldFd) {
-        if (const int err = RewriteInPlace(oldFd.get(), bytes)) return WriteFailed(err, shown);
-        return {};
+        if (const int err = RewriteInPlace(oldFd.get(), bytes, options))
+            return WriteFailed(err, shown);
+        return {WriteStatus::Ok, FileProblem::None, shown, {}};
     }
-    if (temp.createError() != 0 && !IsFullDisk(placeError)) return CannotCreate(shown);
+    if (temp.createError() != 0 && !IsFullDisk(placeError)) {
+        return CannotCreate(ProblemOfOpenError(placeError), shown);
+    }
     return WriteFailed(placeError, shown);
 }
 
-std::optional<std::string> ReadFileBytes(const fs::path& file, std::size_t limit, bool* truncated) {
-    if (truncated != nullptr) *truncated = false;
-    const UniqueFd fd = OpenForExclusiveRead(file);
-    if (!fd) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return std::nullopt;
+WriteResult PlaceNewFile(const fs::path& file, std::string_view bytes) {
+    const std::string shown = FullPathText(file);
+    std::error_code ec;
+    const fs::path target = fs::absolute(file, ec);
+    if (ec) return CannotCreate(ProblemOfOpenError(ec.value()), shown);
+    if (target.filename().string().size() > NAME_MAX)
+        return CannotCreate(FileProblem::NameTooLong, shown);
+    struct stat there {};
+    if (::lstat(target.c_str(), &there) == 0)
+        return {WriteStatus::Exists, FileProblem::None, shown, {}};
 
-    // A sparse file may claim far more than it holds: the size only guides the first reserve.
-    constexpr std::uint64_t kReserveLimit = 4 << 20;
-    std::string out;
-    try {
-        out.reserve(std::min<std::uint64_t>({limit, static_cast<std::uint64_t>(st.st_size), kReserveLimit}));
-        if (!ReadInto(fd.get(), out, limit, truncated)) return std::nullopt;
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;  // too large to hold counts as unreadable
+    RemoveStaleTemporaries(target);
+    TempFile temp(target, false);
+    if (const int err = temp.createError()) {
+        if (IsFullDisk(err)) return WriteFailed(err, shown);
+        return CannotCreate(ProblemOfOpenError(err), shown);
     }
-    return out;
+    if (::fchmod(temp.fd(), 0666 & ~CurrentUmask()) != 0) {
+        // It keeps the file system's mode.
+    }
+    if (const int err = WriteAll(temp.fd(), bytes)) return WriteFailed(err, shown);
+    if (::fsync(temp.fd()) != 0) return WriteFailed(errno, shown);
+    if (const int err = temp.LinkAs(target)) {
+        if (err == EEXIST) return {WriteStatus::Exists, FileProblem::None, shown, {}};
+        if (IsFullDisk(err)) return WriteFailed(err, shown);
+        return CannotCreate(ProblemOfOpenError(err), shown);
+    }
+    if (const int err = SyncFolder(target.parent_path())) return WriteFailed(err, shown);
+    return {WriteStatus::Ok, FileProblem::None, shown, {}};
 }
 
 }  // namespace zelva

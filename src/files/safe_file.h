@@ -1,13 +1,14 @@
 #pragma once
 
-// File access at the edges of the program: whole-file reads, and rewrites that never leave a
-// user's file empty or short.
+// Rewrites of a user's file that never leave it empty or short, and the placing of a new file
+// that never writes through a name it did not create.
 
-#include <cstddef>
 #include <filesystem>
-#include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "files/file_messages.h"
 
 namespace zelva {
 
@@ -15,16 +16,36 @@ enum class WriteStatus {
     Ok,
     CannotCreate,  // the file could not be created or opened for writing; nothing was written
     WriteFailed,   // writing failed after the file was opened (a full disk, a device error)
+    Exists,        // PlaceNewFile: a file (or a link) of that name is there already; untouched
 };
 
 struct WriteResult {
     WriteStatus status = WriteStatus::Ok;
+    FileProblem problem = FileProblem::None;
+    std::string path;  // the file as the messages name it (FullPathText)
     // For a failure, the file layer's message naming the file by its full path (Windows-1251):
     // "%1 was not found." when it cannot be created, "Disk full while accessing %1." for a full
-    // disk, and the like for other errors.
+    // disk, and the like for other errors (see FileProblemMessage).
     std::string message;
 
     bool ok() const { return status == WriteStatus::Ok; }
+};
+
+// The moments of a rewrite in place at which WriteOptions::atStep is called.
+enum class WriteStep {
+    InPlaceRoomReserved,  // the room for the new text is reserved; the file still shows the old
+    InPlaceTextWritten,   // the new text is written, padded with blanks up to the old length
+};
+
+struct WriteOptions {
+    // A descriptor through which the caller holds the file locked while it reads and rewrites
+    // it: that lock does not count as another program's hold.
+    int lockedFd = -1;
+    // Named temporary files even where the file system offers unnamed ones, as where it does
+    // not; for tests and measurements of that case.
+    bool namedTemporaries = false;
+    // Called at each step of a rewrite in place; for tests that stop a writer there.
+    std::function<void(WriteStep)> atStep;
 };
 
 // Replaces the file's contents with `bytes`. The new text goes to a temporary file in the same
@@ -35,35 +56,23 @@ struct WriteResult {
 // A symbolic link is followed once: the link stays and the file it names is written (created,
 // when the link dangles).
 // A folder that refuses the temporary file (no right to create files in it, or a sticky folder
-// and a file of another user) but holds a writable file gets that file rewritten in place:
-// the room for the new text is reserved first, so that a full disk leaves the old text as it
-// was; a failure after that leaves the file mixed, and is reported.
+// and a file of another user) but holds a writable file gets that file rewritten in place: the
+// room for the new text is reserved first without changing what the file shows, so that a full
+// disk leaves the old text as it was; then the part that differs is written in one piece,
+// padded with blanks up to the old length, and the padding cut off last. A run stopped between
+// these steps leaves the old text or the new one, followed at most by blanks (which the
+// catalogue and the calculation files pass over), never zero bytes or the old text's tail.
 // A file that may not be written (read-only, on a read-only file system, or new in a folder
 // that refuses new files) counts as CannotCreate.
 WriteResult WriteFileSafely(const std::filesystem::path& file, std::string_view bytes);
+WriteResult WriteFileSafely(const std::filesystem::path& file, std::string_view bytes,
+                            const WriteOptions& options);
 
-// WriteFileSafely for a caller that holds the file locked (flock, LOCK_EX) through `lockedFd`
-// while it reads and rewrites it: that lock does not count as another program's hold.
-WriteResult WriteLockedFileSafely(const std::filesystem::path& file, int lockedFd,
-                                  std::string_view bytes);
-
-// Makes the writes above use named temporary files even where the file system offers unnamed
-// ones, as they do where it does not; for tests of that case.
-void UseNamedTemporaryFiles(bool named);
-
-// The file's bytes, or nothing when it cannot be opened for reading. At most `limit` bytes are
-// read; `truncated` (when given) tells whether the file held more.
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& file,
-                                         std::size_t limit = static_cast<std::size_t>(-1),
-                                         bool* truncated = nullptr);
-
-// The full path of a file named relative to the current folder, as the messages show it,
-// converted to Windows-1251.
-std::string FullPathText(const std::filesystem::path& file);
-
-// The file layer's messages for a file that cannot be opened or created ("%1 was not found.")
-// and for an error it has no message of its own for, naming the file as FullPathText does.
-std::string NotFoundMessage(const std::filesystem::path& file);
-std::string UnknownErrorMessage(const std::filesystem::path& file);
+// Creates the file with `bytes` only where nothing stands under its name: the text is written
+// and flushed under a temporary file first, which then gets the name by a hard link, and a link
+// never replaces anything, nor writes through a symbolic link standing there. Exists when the
+// name is taken (also by a dangling link, or by a second run at the same moment); a failure
+// leaves no file of that name.
+WriteResult PlaceNewFile(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace zelva

@@ -34,6 +34,12 @@ void CZelvaDlg::LoadCatalogue() {
         window_.ShowMessage(kCatalogueMissingMessage, kAttentionTitle);
         return;
     }
+    // It is there, but another program keeps it: saying it is missing would send the user to
+    // copy it in again.
+    if (load.status == CatalogueLoadStatus::Busy) {
+        window_.ShowMessage(kCatalogueInUseMessage, kAttentionTitle);
+        return;
+    }
     window_.SetListItems(ctl::kCoreList, {});
     CatalogueText = std::move(load.text);
     // Only part of the file is held: a rewrite from it would lose the rest.
@@ -144,7 +150,15 @@ bool CZelvaDlg::ChangeCatalogue(const CatalogueChange& change, bool createWhenMi
         case CatalogueEditStatus::Failed:
             break;
     }
-    window_.ShowError(result.message);
+    // A catalogue that cannot be created or rewritten because it is read-only or its folder
+    // takes no new files keeps the file layer's "... was not found."; the other causes (a
+    // folder, a pipe, a loop of links, a name too long) get a message of their own.
+    const FileProblem problem =
+        result.problem == FileProblem::FolderRefuses ? FileProblem::NotFound : result.problem;
+    window_.ShowError(problem == FileProblem::None
+                          ? result.message
+                          : FileProblemMessage(problem, FullPathText(kCatalogueFileName),
+                                               MessageLanguage::Window));
     return false;
 }
 

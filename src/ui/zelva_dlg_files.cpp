@@ -36,7 +36,10 @@ void CZelvaDlg::OnExit() {
     // A settings file that cannot be created is passed over; a write that failed half-way is
     // reported, and the dialog ends all the same: a lasting failure (a full disk) must not keep
     // the user from closing the program.
-    if (written.status == WriteStatus::WriteFailed) window_.ShowError(written.message);
+    if (written.status == WriteStatus::WriteFailed) {
+        window_.ShowError(
+            FileProblemMessage(written.problem, written.path, MessageLanguage::Window));
+    }
     window_.EndDialog();
 }
 
@@ -56,7 +59,10 @@ void CZelvaDlg::OnSave() {
     if (!file) return;
     const WriteResult written = WriteCalculationFile(*file, Sheet, CoreName);
     // The Save dialog has closed: a file that was not written must not pass for saved.
-    if (!written.ok()) window_.ShowError(written.message);
+    if (!written.ok()) {
+        window_.ShowError(
+            FileProblemMessage(written.problem, written.path, MessageLanguage::Window));
+    }
 }
 
 void CZelvaDlg::OnLoad() {

@@ -95,7 +95,9 @@ TEST(LoadCatalogueFile, FileThatCannotBeOpenedForWritingIsMissing) {
     test::WriteFileBytes(held, "[A]\r\n");
     const test::HeldFile holder(held);
     ASSERT_TRUE(holder.ok());
-    EXPECT_EQ(LoadCatalogueFile(held).status, CatalogueLoadStatus::Missing);
+    // A catalogue that another program holds is there: it is reported as in use, not missing.
+    EXPECT_EQ(LoadCatalogueFile(held).status, CatalogueLoadStatus::Busy);
+    EXPECT_EQ(LoadCatalogueFile(held, CatalogueAccess::Read).status, CatalogueLoadStatus::Busy);
 }
 
 TEST(LoadCatalogueFile, FileOnAReadOnlyFileSystemIsMissing) {

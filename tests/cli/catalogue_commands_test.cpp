@@ -276,5 +276,18 @@ TEST(CliAdd, HeldCatalogueIsNotReplaced) {
     EXPECT_EQ(Catalogue(dir), kCatalogue);
 }
 
+// A reading command that waited in vain for another program's hold says so, not that the
+// catalogue cannot be opened.
+TEST(CliCores, HeldCatalogueIsReportedAsInUse) {
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "BaseRingCores.txt", kCatalogue);
+    const test::HeldFile holder(dir / "BaseRingCores.txt");
+    ASSERT_TRUE(holder.ok());
+    const auto run = Cli({"cores"}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err,
+                HasSubstr("the catalogue 'BaseRingCores.txt' is in use by another program"));
+}
+
 }  // namespace
 }  // namespace zelva

@@ -1,6 +1,10 @@
 // Rewriting a file safely, reading one whole, and the paths that messages show.
 
+#include "files/safe_file.h"
+
 #include <fcntl.h>
+#include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -18,7 +22,8 @@
 
 #include "calc/cp1251.h"
 #include "files/exclusive_file.h"
-#include "files/safe_file.h"
+#include "files/file_messages.h"
+#include "files/file_reading.h"
 #include "support/child_process.h"
 #include "support/failing_fs.h"
 #include "support/temp_dir.h"
@@ -142,8 +147,11 @@ TEST(WriteFileSafely, RemovesTemporariesThatKilledRunsLeft) {
 // with unnamed temporaries and with the named ones of file systems that lack them.
 class KilledWrites : public ::testing::TestWithParam<bool> {
 protected:
-    KilledWrites() { UseNamedTemporaryFiles(GetParam()); }
-    ~KilledWrites() override { UseNamedTemporaryFiles(false); }
+    WriteOptions Options() const {
+        WriteOptions options;
+        options.namedTemporaries = GetParam();
+        return options;
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(WriteFileSafely, KilledWrites, ::testing::Values(false, true),
@@ -160,7 +168,7 @@ TEST_P(KilledWrites, LeaveAWholeFileAndNoPileOfTemporaries) {
     int leftBehind = 0;
     for (int kill = 0; kill < 150; ++kill) {
         const pid_t child = test::StartChild([&] {
-            for (int i = 0;; ++i) WriteFileSafely(file, i % 2 == 0 ? large : small);
+            for (int i = 0;; ++i) WriteFileSafely(file, i % 2 == 0 ? large : small, Options());
         });
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(child, SIGKILL);
@@ -172,7 +180,7 @@ TEST_P(KilledWrites, LeaveAWholeFileAndNoPileOfTemporaries) {
         ASSERT_LE(entries.size(), 2u) << "after kill " << kill;
         leftBehind += static_cast<int>(entries.size()) - 1;
     }
-    ASSERT_TRUE(WriteFileSafely(file, kNew).ok());
+    ASSERT_TRUE(WriteFileSafely(file, kNew, Options()).ok());
     EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"Zelvane.ini"});
     RecordProperty("TemporariesLeftByKilledRuns", leftBehind);
 }
@@ -222,7 +230,7 @@ TEST(WriteFileSafely, DoesNotReplaceAFileThatAnotherProgramHolds) {
 
 // A caller that locks the file for its read-modify-write still writes it; the lock keeps
 // counting against everybody else.
-TEST(WriteLockedFileSafely, WritesAFileThatTheCallerHoldsLocked) {
+TEST(WriteFileSafely, WritesAFileThatTheCallerHoldsLocked) {
     TempDir dir;
     test::WriteFileBytes(dir / "BaseRingCores.txt", kOld);
     const UniqueFd own(::open((dir / "BaseRingCores.txt").c_str(), O_RDONLY | O_CLOEXEC));
@@ -230,13 +238,15 @@ TEST(WriteLockedFileSafely, WritesAFileThatTheCallerHoldsLocked) {
     ASSERT_EQ(::flock(own.get(), LOCK_EX), 0);
     EXPECT_EQ(WriteFileSafely(dir / "BaseRingCores.txt", kNew).status, WriteStatus::CannotCreate);
     EXPECT_EQ(test::ReadFileBytes(dir / "BaseRingCores.txt"), kOld);
-    ASSERT_TRUE(WriteLockedFileSafely(dir / "BaseRingCores.txt", own.get(), kNew).ok());
+    WriteOptions locked;
+    locked.lockedFd = own.get();
+    ASSERT_TRUE(WriteFileSafely(dir / "BaseRingCores.txt", kNew, locked).ok());
     EXPECT_EQ(test::ReadFileBytes(dir / "BaseRingCores.txt"), kNew);
 
     test::WriteFileBytes(dir / "other.txt", kOld);
     const test::HeldFile held(dir / "other.txt");
     ASSERT_TRUE(held.ok());
-    EXPECT_EQ(WriteLockedFileSafely(dir / "other.txt", own.get(), kNew).status, WriteStatus::CannotCreate);
+    EXPECT_EQ(WriteFileSafely(dir / "other.txt", kNew, locked).status, WriteStatus::CannotCreate);
     EXPECT_EQ(test::ReadFileBytes(dir / "other.txt"), kOld);
 }
 
@@ -320,6 +330,232 @@ TEST(WriteFileSafely, InPlaceRewriteOntoAFullDiskLeavesTheOldText) {
     });
     EXPECT_EQ(status, 0);
     ExpectUntouched(disk / "calc.sav", {"calc.sav", test::FullFileSystem::kFillerName});
+}
+
+// --- A writer stopped in the middle of a rewrite in place ---
+
+// The file holds `text` followed by nothing but blanks.
+::testing::AssertionResult IsTextWithBlanks(const std::string& file, const std::string& text) {
+    if (file.compare(0, text.size(), text) != 0 || file.size() < text.size()) {
+        return ::testing::AssertionFailure()
+               << "the file (" << file.size() << " bytes) does not begin with the " << text.size()
+               << "-byte text";
+    }
+    const std::string rest = file.substr(text.size());
+    if (rest.find_first_not_of(' ') != std::string::npos) {
+        return ::testing::AssertionFailure() << "after the text stand " << rest.size()
+                                             << " bytes that are not all blanks (zero bytes: "
+                                             << std::count(rest.begin(), rest.end(), '\0') << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Starts a writer, as `user`, of `bytes` into `file` that stops for good at `stop` of its
+// rewrite in place. Its process id once it is there; -1 when it ended without getting there.
+pid_t StartWriterStoppedAt(const test::OtherUser& user, const fs::path& file,
+                           const std::string& bytes, WriteStep stop) {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t pid = test::StartChild([&] {
+        ::close(ready[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid()) != 0 || ::setuid(user.uid()) != 0)
+            ::_exit(125);
+        WriteOptions options;
+        options.atStep = [&](WriteStep step) {
+            if (step != stop) return;
+            if (::write(ready[1], "x", 1) != 1) ::_exit(126);
+            for (;;) ::pause();
+        };
+        WriteFileSafely(file, bytes, options);
+    });
+    ::close(ready[1]);
+    char byte = 0;
+    const bool there = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    if (!there) {
+        ::waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return pid;
+}
+
+// Where the folder refuses a temporary file, a writer killed after reserving room or after
+// writing leaves the old text or the new one, followed at most by blanks: never zero bytes at
+// the end, never the old text's tail after the new one. Growing and shrinking, a small file and
+// one of several pages.
+TEST(WriteFileSafely, InPlaceRewriteKilledAtEachStepLeavesOldOrNewText) {
+    const test::OtherUser user;
+    if (!user.ok()) GTEST_SKIP() << user.why();
+    const std::string shortText = "[A-26]\r\nAe = 1\r\nAn = 2\r\nle = 3\r\nVe = 4\r\n\r\n";
+    std::string longText = shortText;
+    for (int i = 0; longText.size() < 20'000; ++i) {
+        longText +=
+            "[C" + std::to_string(i) + "-8]\r\nAe = 1\r\nAn = 2\r\nle = 3\r\nVe = 4\r\n\r\n";
+    }
+    struct Case {
+        const char* what;
+        std::string old, now;
+    };
+    const Case cases[] = {{"growing", shortText, longText},
+                          {"shrinking", longText, shortText},
+                          {"a small change", shortText, shortText + "[B-52]\r\n\r\n"},
+                          {"a record taken out", shortText + "[B-52]\r\n\r\n", shortText}};
+    for (const Case& c : cases) {
+        for (const WriteStep step :
+             {WriteStep::InPlaceRoomReserved, WriteStep::InPlaceTextWritten}) {
+            SCOPED_TRACE(std::string(c.what) + (step == WriteStep::InPlaceRoomReserved
+                                                    ? ", room reserved"
+                                                    : ", text written"));
+            test::SharedFolder folder(0555, {{"BaseRingCores.txt", {c.old, 0}}});
+            const pid_t writer =
+                StartWriterStoppedAt(user, folder / "BaseRingCores.txt", c.now, step);
+            ASSERT_GT(writer, 0) << "the writer did not rewrite the file in place";
+            ::kill(writer, SIGKILL);
+            ::waitpid(writer, nullptr, 0);
+            const std::string left = test::ReadFileBytes(folder / "BaseRingCores.txt");
+            EXPECT_TRUE(
+                IsTextWithBlanks(left, step == WriteStep::InPlaceRoomReserved ? c.old : c.now));
+            EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"BaseRingCores.txt"});
+        }
+    }
+}
+
+// Writers of a folder that refuses temporary files, killed at random moments while they
+// rewrite a settings-sized file in place over and over, leave one of the two texts each time.
+TEST(WriteFileSafely, InPlaceRewritesKilledAtRandomLeaveOldOrNewText) {
+    const test::OtherUser user;
+    if (!user.ok()) GTEST_SKIP() << user.why();
+    const std::string small = "small text";
+    const std::string large(3000, 'L');
+    test::SharedFolder folder(0555, {{"Zelvane.ini", {small, 0}}});
+    const fs::path file = folder / "Zelvane.ini";
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<int> delayUs(0, 2000);
+    for (int kill = 0; kill < 100; ++kill) {
+        const pid_t child = test::StartChild([&] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid()) != 0 ||
+                ::setuid(user.uid()) != 0) {
+                ::_exit(125);
+            }
+            for (int i = 0;; ++i) WriteFileSafely(file, i % 2 == 0 ? large : small);
+        });
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const std::string text = test::ReadFileBytes(file);
+        const bool isLarge = !text.empty() && text[0] == 'L';
+        ASSERT_TRUE(IsTextWithBlanks(text, isLarge ? large : small)) << "after kill " << kill;
+    }
+    EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"Zelvane.ini"});
+}
+
+// --- Why a file could not be written, each case with its own message ---
+
+TEST(WriteFileSafely, NamesEachReasonForNotWritingAFile) {
+    TempDir dir;
+    test::WriteFileBytes(dir / "held.sav", kOld);
+    const test::HeldFile held(dir / "held.sav");
+    ASSERT_TRUE(held.ok());
+    test::WriteFileBytes(dir / "read-only.sav", kOld);
+    fs::permissions(dir / "read-only.sav", fs::perms::owner_read);
+    fs::create_symlink("loop-b", dir / "loop-a");
+    fs::create_symlink("loop-a", dir / "loop-b");
+    ASSERT_EQ(::mkfifo((dir / "pipe.sav").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.sav");
+    fs::create_symlink("/dev/null", dir / "device.sav");
+    const std::string longName(300, 'n');
+
+    struct Case {
+        std::string name;
+        FileProblem problem;
+        std::string english;  // the file layer's message, after the path
+        std::string window;   // the window's, after the path ("" where it is the same)
+    };
+    const Case cases[] = {
+        {"no such folder/a.sav", FileProblem::NotFound, " was not found.", ""},
+        {"read-only.sav", FileProblem::NotFound, " was not found.", ""},
+        {"held.sav", FileProblem::HeldByAnother, " is in use by another program.",
+         std::string(" занят другой программой. Закройте её и попробуйте ещё раз."_w1251)},
+        {longName, FileProblem::NameTooLong, " is too long.",
+         std::string(" слишком длинное."_w1251)},
+        {"loop-a", FileProblem::LinkLoop, " is a loop of symbolic links.",
+         std::string(" замыкаются в круг."_w1251)},
+        {"pipe.sav", FileProblem::NotRegularFile, " is not a regular file (a pipe or a device).",
+         std::string(" - не обычный файл (канал или устройство)."_w1251)},
+        {"device.sav", FileProblem::NotRegularFile, " is not a regular file (a pipe or a device).",
+         ""},
+        {"folder.sav", FileProblem::IsFolder, " is a folder, not a file.",
+         std::string(" - это папка, а не файл."_w1251)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 40));
+        const WriteResult result = WriteFileSafely(dir / c.name, kNew);
+        EXPECT_EQ(result.status, WriteStatus::CannotCreate);
+        EXPECT_EQ(result.problem, c.problem);
+        EXPECT_EQ(result.path, FullPathText(dir / c.name));
+        EXPECT_THAT(result.message, ::testing::HasSubstr(result.path));
+        EXPECT_THAT(result.message, ::testing::EndsWith(c.english));
+        if (!c.window.empty()) {
+            EXPECT_THAT(FileProblemMessage(result.problem, result.path, MessageLanguage::Window),
+                        ::testing::EndsWith(c.window));
+        }
+    }
+    EXPECT_EQ(test::ReadFileBytes(dir / "held.sav"), kOld);
+    EXPECT_EQ(test::ReadFileBytes(dir / "read-only.sav"), kOld);
+    EXPECT_TRUE(fs::is_symlink(dir / "device.sav"));
+    // The messages of the file layer that the window shows as they are.
+    EXPECT_EQ(FileProblemMessage(FileProblem::DiskFull, "X", MessageLanguage::Window),
+              "Disk full while accessing X.");
+    EXPECT_EQ(FileProblemMessage(FileProblem::NotFound, "X", MessageLanguage::Window),
+              "X was not found.");
+}
+
+TEST(WriteFileSafely, NamesAFolderThatRefusesNewFiles) {
+    const test::OtherUser user;
+    if (!user.ok()) GTEST_SKIP() << user.why();
+    test::SharedFolder folder(0555, {});
+    const int status = user.Run([&] {
+        const WriteResult result = WriteFileSafely(folder / "new.sav", kNew);
+        return result.status == WriteStatus::CannotCreate &&
+                       result.problem == FileProblem::FolderRefuses
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(fs::exists(folder / "new.sav"));
+}
+
+// --- Placing a new file only where nothing stands ---
+
+TEST(PlaceNewFile, CreatesTheFileOnlyWhereNothingStands) {
+    TempDir dir;
+    ASSERT_TRUE(PlaceNewFile(dir / "BaseRingCores.txt", kNew).ok());
+    EXPECT_EQ(test::ReadFileBytes(dir / "BaseRingCores.txt"), kNew);
+    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"BaseRingCores.txt"});
+
+    // A file, a link to a file and a dangling link are all left as they are.
+    EXPECT_EQ(PlaceNewFile(dir / "BaseRingCores.txt", kOld).status, WriteStatus::Exists);
+    EXPECT_EQ(test::ReadFileBytes(dir / "BaseRingCores.txt"), kNew);
+    test::WriteFileBytes(dir / "victim.txt", kOld);
+    fs::create_symlink("victim.txt", dir / "linked.txt");
+    fs::create_symlink("nowhere.txt", dir / "dangling.txt");
+    EXPECT_EQ(PlaceNewFile(dir / "linked.txt", kNew).status, WriteStatus::Exists);
+    EXPECT_EQ(PlaceNewFile(dir / "dangling.txt", kNew).status, WriteStatus::Exists);
+    EXPECT_EQ(test::ReadFileBytes(dir / "victim.txt"), kOld);
+    EXPECT_FALSE(fs::exists(dir / "nowhere.txt"));
+    EXPECT_EQ(FolderEntries(dir.path()),
+              (std::vector<std::string>{"BaseRingCores.txt", "dangling.txt", "linked.txt",
+                                        "victim.txt"}));
+}
+
+TEST(PlaceNewFile, LeavesNothingWhenTheDiskIsFull) {
+    test::FullFileSystem disk;
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    const WriteResult result = PlaceNewFile(disk / "BaseRingCores.txt", std::string(20'000, 'x'));
+    EXPECT_EQ(result.status, WriteStatus::WriteFailed);
+    EXPECT_EQ(result.problem, FileProblem::DiskFull);
+    EXPECT_EQ(FolderEntries(disk.path()),
+              std::vector<std::string>{test::FullFileSystem::kFillerName});
 }
 
 TEST(FullPathText, IsTheAbsolutePathInWindows1251) {

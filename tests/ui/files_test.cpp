@@ -113,6 +113,26 @@ TEST_F(FilesTest, SaveTargetThatCannotBeCreatedIsReported) {
     EXPECT_EQ(ReadFileBytes(dir_ / "read-only.sav"), "old");
 }
 
+// The causes that "was not found." does not describe get a message of their own, in Russian.
+TEST_F(FilesTest, SaveTargetHeldOrNotAFileIsReportedInRussian) {
+    StartWithSample();
+    WriteFileBytes(dir_ / "held.sav", "old");
+    const HeldFile held(dir_ / "held.sav");
+    ASSERT_TRUE(held.ok());
+    Save(dir_ / "held.sav");
+    std::filesystem::create_directory(dir_ / "folder.sav");
+    Save(dir_ / "folder.sav");
+
+    const std::vector<Box> errors = window_.BoxesOf(Box::Kind::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].text,
+              std::string("Файл "_w1251) + FullPathText(dir_ / "held.sav") +
+                  std::string(" занят другой программой. Закройте её и попробуйте ещё раз."_w1251));
+    EXPECT_EQ(errors[1].text,
+              FullPathText(dir_ / "folder.sav") + std::string(" - это папка, а не файл."_w1251));
+    EXPECT_EQ(ReadFileBytes(dir_ / "held.sav"), "old");
+}
+
 // A user who may write the file but not create files beside it: the file is rewritten in place.
 TEST_F(FilesTest, SaveOverAWritableFileInAFolderOfMode555) {
     const OtherUser user;

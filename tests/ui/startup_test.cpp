@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_file.h"
+#include "support/failing_fs.h"
 #include "ui/dialog_fixture.h"
 
 namespace zelva::test {
@@ -74,6 +75,24 @@ TEST_F(DialogTest, StartupWithoutCatalogueSaysSoAndCalculatesNothing) {
     EXPECT_EQ(Shown("InductanceUh"), "10");
     for (const int id : ctl::kCoreFields) EXPECT_FALSE(window_.IsEnabled(id)) << id;
     EXPECT_EQ(window_.focus, ctl::kCalculate);
+}
+
+// A catalogue that another program keeps locked is there: the start says it is in use, not
+// missing, and goes on with an empty list.
+TEST_F(DialogTest, StartupWithACatalogueHeldByAnotherProgramSaysItIsInUse) {
+    WriteCatalogue(SampleCatalogue());
+    const HeldFile held(dir_ / kCatalogueFile);
+    ASSERT_TRUE(held.ok());
+    Start();
+
+    ASSERT_EQ(window_.boxes.size(), 1u);
+    EXPECT_EQ(window_.boxes[0].kind, Box::Kind::Message);
+    EXPECT_EQ(window_.boxes[0].text, kCatalogueInUseMessage);
+    EXPECT_EQ(window_.boxes[0].title, kAttention);
+    EXPECT_TRUE(window_.List(ctl::kCoreList).items.empty());
+    EXPECT_EQ(dialog_->catalogueText(), "");
+    EXPECT_EQ(Shown("Turns"), "");
+    EXPECT_EQ(CatalogueOnDisk(), SampleCatalogue());
 }
 
 TEST_F(DialogTest, CataloguesWithoutCoresGiveNoMessageAndNoCalculation) {
