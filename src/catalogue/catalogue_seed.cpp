@@ -1,14 +1,28 @@
 #include "catalogue/catalogue_seed.h"
 
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "catalogue/catalogue_file.h"
-#include "files/file_reading.h"
 
 namespace zelva {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> ReadSharedFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
 
 fs::path UserDataFolder(const char* xdgDataHome, const char* home, const fs::path& currentFolder) {
     // XDG base directories: a relative or empty XDG_DATA_HOME is to be ignored.
@@ -29,7 +43,9 @@ WriteResult SeedCatalogueFile(const fs::path& folder, const fs::path& shipped) {
     }
     if (fs::exists(fs::symlink_status(catalogue, ec)))
         return {WriteStatus::Exists, FileProblem::None, FullPathText(catalogue), {}};
-    const std::optional<std::string> bytes = ReadFileBytes(shipped);
+    // The shipped catalogue is shared by every user and every start, and nobody changes it, so
+    // it is read without taking the exclusive hold that the user's own files are read under.
+    const std::optional<std::string> bytes = ReadSharedFile(shipped);
     if (!bytes) {
         const std::string shown = FullPathText(shipped);
         return {WriteStatus::CannotCreate, FileProblem::NotFound, shown,

@@ -1,20 +1,14 @@
 #include "cli/catalogue_access.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <random>
 
 #include "calc/cp1251.h"
 #include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_seed.h"
 #include "cli/commands.h"
 
 #ifndef ZELVA_CLI_TO_DATA
@@ -33,14 +27,13 @@ bool EntryThere(const fs::path& file) {
     return fs::exists(fs::symlink_status(file, error));
 }
 
-// $XDG_DATA_HOME/zelvane, or ~/.local/share/zelvane when XDG_DATA_HOME is unset, empty or
-// relative (which the XDG base directories say to ignore); nothing without HOME either.
+// The user's data folder, as the launcher finds it; nothing without XDG_DATA_HOME or HOME.
 std::optional<fs::path> DataFolder() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome != nullptr && dataHome[0] == '/') return fs::path(dataHome) / "zelvane";
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') return fs::path(home) / ".local/share/zelvane";
-    return std::nullopt;
+    std::error_code error;
+    fs::path current = fs::current_path(error);
+    fs::path folder = UserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), current);
+    if (folder.empty()) return std::nullopt;
+    return folder;
 }
 
 // The installation's catalogue, found from where this program lies (links to it resolved), so
@@ -50,46 +43,6 @@ fs::path ShippedCatalogue() {
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
     if (error) return {};
     return (self.parent_path() / ZELVA_CLI_TO_DATA / kCatalogueFileName).lexically_normal();
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Copies the shipped catalogue to `catalogue` unless an entry of that name is there or appears
-// meanwhile: written whole under a name of its own, made exclusively in the same folder, then
-// linked to its place, which never replaces a file (not even one made at the same moment by
-// another start), so that a copy cut short never becomes the catalogue. False when the copy
-// could not be made.
-bool CopyShipped(const fs::path& shipped, const fs::path& catalogue) {
-    std::ifstream in(shipped, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) return false;
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const fs::path partial =
-            catalogue.parent_path() / ("." + std::string(kCatalogueFileName) + "." +
-                                       std::to_string(::getpid()) + "." + std::to_string(random()));
-        const int fd =
-            ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return false;
-        }
-        const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-        const bool closed = ::close(fd) == 0;
-        const bool linked = written && closed && ::link(partial.c_str(), catalogue.c_str()) == 0;
-        const bool beatenToIt = !linked && errno == EEXIST;
-        ::unlink(partial.c_str());
-        return linked || (written && closed && beatenToIt);
-    }
-    return false;
 }
 
 // Looked at in this order when --catalogue names no file; nothing when that place has none.
@@ -196,12 +149,12 @@ CatalogueLocation FindCatalogueToChange(const std::optional<std::string>& named)
                                      " to start one from; --catalogue FILE names one (add "
                                      "starts a new one there)");
     }
-    fs::create_directories(*folder, error);
-    if (error) throw Failure(kExitFile, "cannot create the data folder " + Quoted(*folder));
     const fs::path catalogue = *folder / kCatalogueFileName;
-    if (!EntryThere(catalogue) && !CopyShipped(shipped, catalogue)) {
+    const WriteResult seeded = SeedCatalogueFile(*folder, shipped);
+    if (!seeded.ok() && seeded.status != WriteStatus::Exists) {
         throw Failure(kExitFile, "could not copy the shipped catalogue " + Quoted(shipped) +
-                                     " to " + Quoted(catalogue));
+                                     " to " + Quoted(catalogue) + ": " +
+                                     Cp1251ToUtf8(seeded.message));
     }
     return CatalogueLocation{catalogue.string(), CatalogueSource::DataFolder};
 }
