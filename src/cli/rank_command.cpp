@@ -16,6 +16,7 @@
 #include "calc/design_sheet.h"
 #include "catalogue/catalogue_file.h"
 #include "cli/catalogue_access.h"
+#include "cli/catalogue_output.h"
 #include "cli/commands.h"
 #include "cli/model_options.h"
 #include "cli/sheet_arguments.h"
@@ -130,7 +131,7 @@ std::vector<std::vector<std::string>> Rows(const RankResult& result, bool all) {
     if (all) header.emplace_back("warnings");
     rows.push_back(header);
     for (const RankedDesign& design : result.designs) {
-        std::vector<std::string> row = {Cp1251ToUtf8(result.cores[design.core]),
+        std::vector<std::string> row = {TerminalText(result.cores[design.core]),
                                         std::to_string(design.rings)};
         for (std::size_t f = 0; f < kRankFigures.size(); ++f) {
             row.push_back(Cp1251ToUtf8(result.Figure(design, f)));
@@ -181,7 +182,7 @@ void PrintJson(const RankResult& result, const ModelOptions& model) {
 
 void RunRank(const RankOptions& options) {
     const RankRequest request = MakeRequest(options);
-    const std::string text = LoadCatalogueForReading(options.catalogue);
+    const std::string text = ReadCatalogueText(options.catalogue);
     const RankResult result = RankCores(text, request);
     if (result.designs.empty()) {
         std::cerr << "zelva-cli: no design of the catalogue '" << options.catalogue

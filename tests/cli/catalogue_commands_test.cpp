@@ -166,6 +166,13 @@ TEST(CliAdd, RefusesWhatTheDialogRefusesAndLeavesTheFile) {
         {{"add", "Ring\xC2\x9B", "--material", "-8", "--dims", "3", "2", "1"}, "'Ring\\u009B'"},
         {{"add", "环形", "--material", "-8", "--dims", "3", "2", "1"}, "(Windows-1251) cannot store: '环形'"},
         {{"add", "ab", "--material", "\x1B[2J", "--dims", "3", "2", "1"}, "\\x1B[2J"},
+        // Names of blanks only name nothing; DEL erases on a terminal; a right-to-left override
+        // would show the message backwards.
+        {{"add", "   ", "--material", "-8", "--dims", "3", "2", "1"},
+         "Вы забыли перед добавлением ввести название сердечника"},
+        {{"add", "Ring\x7F", "--material", "-8", "--dims", "3", "2", "1"}, "'Ring\\x7F'"},
+        {{"add", "evil\u202Egnp.exe", "--material", "-8", "--dims", "3", "2", "1"},
+         "cannot store: 'evil\\u202Egnp.exe'"},
         // Dimensions and data must describe a real ring.
         {{"add", "ab", "--material", "-8", "--dims", "1", "2", "3"},
          "the inner diameter '2' must be smaller than the outer diameter '1'"},
@@ -178,7 +185,8 @@ TEST(CliAdd, RefusesWhatTheDialogRefusesAndLeavesTheFile) {
         const auto run = Cli(c.args, dir.path());
         EXPECT_EQ(run.status, 2) << c.message;
         EXPECT_THAT(run.err, HasSubstr(c.message));
-        EXPECT_EQ(run.err.find_first_of("\r\x1B\t"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find_first_of("\r\x1B\t\x7F"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("\u202E"), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(Catalogue(dir), kCatalogue) << c.message;
     }
@@ -266,6 +274,118 @@ TEST(CliAdd, HeldCatalogueIsNotReplaced) {
     const auto run = Cli({"add", "New", "--material", "-8", "--dims", "3", "2", "1"}, dir.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Catalogue(dir), kCatalogue);
+}
+
+// A message quotes at most the first 100 characters of a name, however long the name.
+TEST(CliAdd, MessagesQuoteAtMostAHundredCharactersOfAName) {
+    test::TempDir dir;
+    const std::string longName = std::string(100, 'x') + "TAIL";
+    test::WriteFileBytes(dir / "BaseRingCores.txt", "[" + longName + "-8]\r\nAe = 1\r\n\r\n");
+    const std::vector<std::string> runs[] = {
+        {"add", longName, "--material", "-8", "--dims", "3", "2", "1"},  // there already
+        {"add", longName + "\t", "--material", "-8", "--dims", "3", "2", "1"},
+        {"add", longName + "环", "--material", "-8", "--dims", "3", "2", "1"},
+        {"delete", longName},
+        {"calc", "--core", longName + "y"},
+    };
+    for (const auto& args : runs) {
+        const auto run = Cli(args, dir.path());
+        EXPECT_NE(run.status, 0) << args[0];
+        EXPECT_THAT(run.err, HasSubstr(std::string(100, 'x') + "...")) << run.err;
+        EXPECT_THAT(run.err, ::testing::Not(HasSubstr("TAIL"))) << run.err;
+    }
+}
+
+// A "[X-26]" inside another record's line is no record: the list shows the real X-26 once, and
+// deleting it takes its own record and leaves every line of A-26.
+TEST(CliDelete, BracketedNameInsideAnotherRecordsLineIsNoRecord) {
+    test::TempDir dir;
+    const std::string a26 = "[A-26]\r\nAe = 10 [X-26]\r\nAn = 20\r\nle = 30\r\nVe = 40\r\n\r\n";
+    const std::string x26 = "[X-26]\r\nAe = 1\r\nAn = 2\r\nle = 3\r\nVe = 4\r\n\r\n";
+    test::WriteFileBytes(dir / "BaseRingCores.txt", a26 + x26);
+    EXPECT_EQ(Cli({"cores"}, dir.path()).out, "A-26\nX-26\n");
+
+    auto run = Cli({"delete", "X-26"}, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Catalogue(dir), a26);
+    EXPECT_EQ(Cli({"cores"}, dir.path()).out, "A-26\n");
+
+    run = Cli({"delete", "X-26"}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("no core named 'X-26'"));
+    EXPECT_EQ(Catalogue(dir), a26);
+}
+
+// Names holding backspaces, "ESC c" (reset), "ESC ( 0" (line drawing) or DEL reach the terminal
+// escaped from every table that prints them.
+TEST(CliOutput, NamesWithControlCharactersReachNoTerminalRaw) {
+    test::TempDir dir;
+    const std::string names[] = {"Bs\b\b\bT-26",
+                                 "Reset\x1B"
+                                 "c-26",
+                                 "Draw\x1B(0-26", "Del\x7F-26"};
+    std::string catalogue;
+    for (const std::string& name : names) {
+        catalogue += "[" + name + "]\r\nAe = 68.8\r\nAn = 165.1\r\nle = 65\r\nVe = 4.47\r\n\r\n";
+    }
+    test::WriteFileBytes(dir / "BaseRingCores.txt", catalogue);
+    const auto raw = [](const std::string& out) {
+        return std::any_of(out.begin(), out.end(), [](char c) {
+            const auto code = static_cast<unsigned char>(c);
+            return (code < 32 && c != '\n') || code == 127;
+        });
+    };
+    const auto cores = Cli({"cores"}, dir.path());
+    EXPECT_EQ(cores.status, 0) << cores.err;
+    EXPECT_EQ(cores.out, "Bs\\x08\\x08\\x08T-26\nDel\\x7F-26\nDraw\\x1B(0-26\nReset\\x1Bc-26\n");
+
+    const auto rank = Cli({"rank", "--rings", "1", "--all"}, dir.path());
+    EXPECT_EQ(rank.status, 0) << rank.err;
+    EXPECT_FALSE(raw(rank.out)) << rank.out;
+    EXPECT_THAT(rank.out, HasSubstr("Reset\\x1Bc-26"));
+    EXPECT_EQ(std::count(rank.out.begin(), rank.out.end(), '\n'), 5) << rank.out;
+
+    for (const char* prefix : {"bs", "reset", "draw", "del"}) {
+        const auto calc = Cli({"calc", "--core", prefix}, dir.path());
+        EXPECT_EQ(calc.status, 0) << calc.err;
+        EXPECT_FALSE(raw(calc.out)) << calc.out;
+        EXPECT_THAT(calc.out, HasSubstr("-26\n")) << calc.out;
+    }
+    const auto json = Cli({"calc", "--core", "reset", "--json"}, dir.path());
+    EXPECT_FALSE(raw(json.out)) << json.out;
+}
+
+// A catalogue saved as UTF-8, with or without a byte-order mark: the mark is no part of the
+// first record, and the program says that the text is not Windows-1251.
+TEST(CliCores, Utf8CatalogueIsReadAndReported) {
+    test::TempDir dir;
+    const std::string record = "[T50-26]\r\nAe = 11.2\r\nAn = 39.6\r\nle = 32\r\nVe = 0.36\r\n\r\n";
+    const std::string warning = "не в кодировке Windows-1251";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"a byte-order mark", "\xEF\xBB\xBF" + record, true},
+        {"UTF-8 names", record + "[Кольцо-8]\r\nAe = 1\r\n\r\n", true},
+        {"Windows-1251", record + std::string("[Кольцо-8]\r\nAe = 1\r\n\r\n"_w1251), false},
+    };
+    for (const Case& c : cases) {
+        test::WriteFileBytes(dir / "BaseRingCores.txt", c.text);
+        const auto cores = Cli({"cores"}, dir.path());
+        EXPECT_EQ(cores.status, 0) << c.what;
+        EXPECT_THAT(cores.out, ::testing::StartsWith("T50-26\n")) << c.what;
+        EXPECT_EQ(cores.err.find(warning) != std::string::npos, c.warned) << c.what << cores.err;
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"calc", "--core", "T50-26"}, {"rank", "--rings", "1"}}) {
+            const auto run = Cli(args, dir.path());
+            EXPECT_EQ(run.status, 0) << c.what << run.err;
+            EXPECT_EQ(run.err.find(warning) != std::string::npos, c.warned) << c.what << run.err;
+        }
+        const auto calc = Cli({"calc", "--core", "T50-26", "--json"}, dir.path());
+        EXPECT_THAT(calc.out, HasSubstr("\"CoreVolume\": \"0.36\"")) << c.what;
+    }
 }
 
 }  // namespace
