@@ -68,6 +68,38 @@ BENCHMARK(BM_RankCoresMaker)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// Catalogues of empty records "[]" up to the size limit: 400,000 and 40,000 of them on one line
+// (which make one record: a "[" inside a line begins none), and 249,999 on lines of their own,
+// each named "" and so each looked up as the first of them. Each must rank no slower than the
+// largest real catalogue above.
+std::string EmptyRecords(std::size_t count, bool ownLines) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += ownLines ? "[]\r\n" : "[]";
+    return text;
+}
+
+void BM_RankEmptyRecords(benchmark::State& state) {
+    const std::string text =
+        EmptyRecords(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+    std::size_t cores = 0;
+    for (auto _ : state) {
+        const zelva::RankResult result = zelva::RankCores(text, Request(false));
+        cores = result.cores.size();
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+    state.counters["cores"] = static_cast<double>(cores);
+}
+BENCHMARK(BM_RankEmptyRecords)
+    ->Args({400'000, 0})
+    ->Args({40'000, 0})
+    ->Args({249'999, 1})
+    ->Args({40'000, 1})
+    ->ArgNames({"records", "ownLines"})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 void BM_BuildIndex(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(zelva::CatalogueIndex(Catalogue()));
 }

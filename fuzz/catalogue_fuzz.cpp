@@ -25,11 +25,26 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
+// Only blanks stand between the position and the start of its line (or a byte-order mark that
+// opens the text).
+bool BeginsALine(std::string_view text, std::size_t pos) {
+    std::size_t start = text.substr(0, pos).find_last_of("\r\n");
+    if (start != std::string_view::npos) {
+        ++start;
+    } else {
+        start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    }
+    return text.substr(start, pos - start).find_first_not_of(" \t") == std::string_view::npos;
+}
+
 void CheckScan(std::string_view text, const std::vector<CoreRecordSpan>& records) {
     for (std::size_t i = 0; i < records.size(); ++i) {
         const CoreRecordSpan& r = records[i];
         Check(text[r.open] == '[' && r.nameStart == r.open + 1);
         Check(i == 0 || r.open > records[i - 1].close);
+        // Records follow each other without a gap, and each "[" begins a line.
+        Check(r.end == (i + 1 < records.size() ? records[i + 1].open : text.size()));
+        Check(BeginsALine(text, r.open));
         if (r.close == std::string_view::npos) {
             Check(i + 1 == records.size() && r.name(text).empty());
         } else {
@@ -62,6 +77,16 @@ void CheckLookups(std::string_view text, const std::vector<std::string>& names) 
     const CatalogueIndex listed(text, names);
     const std::vector<std::array<std::string, 4>> all = listed.AllCoreValues();
     Check(all.size() == names.size());
+    // The finder's list: the same names in list order, with the same data.
+    const std::vector<ListedCore> cores = ListCatalogueCores(text);
+    const std::vector<std::string> sorted = SortCoreNames(names);
+    Check(cores.size() == sorted.size());
+    for (std::size_t i = 0; i < std::min(cores.size(), kMostNames); ++i) {
+        Check(cores[i].name == sorted[i]);
+        for (std::size_t l = 0; l < std::size(kLabels); ++l) {
+            Check(cores[i].values[l] == FindCoreValue(text, sorted[i], kLabels[l]));
+        }
+    }
     for (std::size_t i = 0; i < std::min(names.size(), kMostNames); ++i) {
         const CoreRecord* record = index.RecordOf(names[i]);
         Check(record == nullptr || record->name == names[i]);

@@ -32,8 +32,14 @@ bool CoreNameHasBrackets(std::string_view name) {
 }
 
 bool CoreNameHasControlCharacters(std::string_view name) {
-    return std::any_of(name.begin(), name.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 32; });
+    return std::any_of(name.begin(), name.end(), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code < 32 || code == 127;
+    });
+}
+
+bool CoreNameIsBlank(std::string_view name) {
+    return !name.empty() && name.find_first_not_of(" \xA0") == std::string_view::npos;
 }
 
 bool CatalogueHasCoreName(std::string_view text, std::string_view name) {
@@ -43,8 +49,13 @@ bool CatalogueHasCoreName(std::string_view text, std::string_view name) {
     });
 }
 
+std::string ShownCoreName(std::string_view name) {
+    if (name.size() <= kMostNameShown) return std::string(name);
+    return std::string(name.substr(0, kMostNameShown)) + "...";
+}
+
 std::string DuplicateNameMessage(std::string_view name) {
-    return std::string(" Сердечник \""_w1251) + std::string(name) +
+    return std::string(" Сердечник \""_w1251) + ShownCoreName(name) +
            std::string("\" уже есть в базе. Выберите другое название."_w1251);
 }
 
@@ -58,8 +69,7 @@ bool RemoveCoreRecord(std::string& text, std::string_view name) {
     for (const CoreRecordSpan& record : ScanCoreRecords(text)) {
         // A "[" left open at the end of the text lists an empty name but is no record.
         if (record.close == std::string::npos || record.name(text) != name) continue;
-        const std::size_t next = text.find('[', record.close);
-        text.erase(record.open, next == std::string::npos ? std::string::npos : next - record.open);
+        text.erase(record.open, record.end - record.open);
         return true;
     }
     return false;

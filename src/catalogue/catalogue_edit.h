@@ -24,6 +24,11 @@ inline constexpr std::string_view kControlCharacterNameMessage =
 // The refusal of a name that the catalogue holds already.
 std::string DuplicateNameMessage(std::string_view name);
 
+// A name as a message quotes it: its first kMostNameShown characters, and "..." when it is
+// longer.
+inline constexpr std::size_t kMostNameShown = 100;
+std::string ShownCoreName(std::string_view name);
+
 // The six-line record: "[name]", "Ae = ..", "An = ..", "le = ..", "Ve = .." and an empty line,
 // each ended by CR LF, with the four core data texts of the sheet exactly as they stand.
 std::string BuildCoreRecord(std::string_view name, const DesignSheet& sheet);
@@ -35,9 +40,13 @@ std::string AppendMaterialSuffixes(std::string name, std::string_view materialTe
 // A core name holding "[" or "]" would break the record structure and is refused.
 bool CoreNameHasBrackets(std::string_view name);
 
-// A core name holding a character below code 32 (a line break, a tab, an escape) would break
-// the record structure and is refused.
+// A core name holding a character below code 32 (a line break, a tab, an escape) or DEL (127)
+// would break the record structure or reach a terminal as a command, and is refused.
 bool CoreNameHasControlCharacters(std::string_view name);
+
+// A core name of blanks only (spaces, no-break spaces) names nothing and is refused as an empty
+// one.
+bool CoreNameIsBlank(std::string_view name);
 
 // True when one of the text's records has exactly this name (letter case mattering).
 bool CatalogueHasCoreName(std::string_view text, std::string_view name);
@@ -46,9 +55,10 @@ bool CatalogueHasCoreName(std::string_view text, std::string_view name);
 // refused with DuplicateNameMessage.
 std::string AppendCoreRecord(std::string& text, std::string_view name, std::string_view record);
 
-// Removes the record whose bracketed name equals `name` (the first such record): from its "["
-// up to the next "[" after its closing "]", or to the end of the text. An earlier occurrence of
-// the name inside another record is never cut into. False when no record has that name.
+// Removes the first record whose name equals `name` (see CoreRecordSpan): from its "[" up to the
+// next record's "[", or to the end of the text. The name standing anywhere else (inside another
+// record's name, values or notes, or in brackets within a line) is never cut into. False when no
+// record has that name.
 bool RemoveCoreRecord(std::string& text, std::string_view name);
 
 }  // namespace zelva

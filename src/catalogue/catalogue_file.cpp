@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "catalogue/catalogue_text.h"
 #include "files/exclusive_file.h"
 
 namespace zelva {
@@ -152,20 +153,10 @@ CatalogueLoad FromBytes(std::string bytes) {
         if (!truncated) load.status = CatalogueLoadStatus::ZeroByte;
     } else if (truncated) {
         // Keep only the records that lie whole within the limit.
-        const std::size_t lastOpen = load.text.rfind('[');
-        load.text.resize(lastOpen == std::string::npos ? 0 : lastOpen);
+        const std::vector<CoreRecordSpan> records = ScanCoreRecords(load.text);
+        load.text.resize(records.empty() ? 0 : records.back().open);
     }
     return load;
-}
-
-// The text after the last "[" of the text on its line, when no "]" follows that "[".
-std::optional<std::string_view> CutRecordName(std::string_view text) {
-    const std::size_t open = text.rfind('[');
-    if (open == std::string_view::npos) return std::nullopt;
-    const std::size_t close = text.rfind(']');
-    if (close != std::string_view::npos && close > open) return std::nullopt;
-    std::string_view name = text.substr(open + 1);
-    return name.substr(0, name.find_first_of("\r\n"));
 }
 
 CatalogueEditResult Result(CatalogueEditStatus status, std::string message, std::string text = {}) {
@@ -256,7 +247,7 @@ CatalogueEditResult EditCatalogueFile(const fs::path& file, const CatalogueChang
         if (text.find('\0') != std::string::npos) {
             return Result(CatalogueEditStatus::Refused, std::string(kCatalogueZeroByteEditMessage));
         }
-        if (const auto cut = CutRecordName(text)) {
+        if (const auto cut = FindCutRecord(text)) {
             return Result(CatalogueEditStatus::Refused, CutRecordMessage(*cut));
         }
         const std::string old = text;

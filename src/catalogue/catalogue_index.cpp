@@ -51,10 +51,34 @@ std::array<std::string, 4> CatalogueIndex::CoreValues(std::size_t listed) const 
 }
 
 std::vector<std::array<std::string, 4>> CatalogueIndex::AllCoreValues() const {
+    // A name that stands many times (a catalogue of empty records "[]", say) shares its first
+    // record, whose body may be long: its data are read the first time only.
     std::vector<std::array<std::string, 4>> values;
     values.reserve(listed_.size());
-    for (const std::size_t record : listed_) values.push_back(ValuesOf(record));
+    std::vector<std::size_t> readAt(records_.size(), kNoRecord);
+    for (const std::size_t record : listed_) {
+        if (record == kNoRecord) {
+            values.emplace_back();
+        } else if (readAt[record] != kNoRecord) {
+            values.push_back(values[readAt[record]]);
+        } else {
+            readAt[record] = values.size();
+            values.push_back(ValuesOf(record));
+        }
+    }
     return values;
+}
+
+std::vector<ListedCore> ListCatalogueCores(std::string_view text) {
+    std::vector<std::string> names = SortCoreNames(ScanCoreNames(text));
+    const CatalogueIndex index(text, names);
+    std::vector<std::array<std::string, 4>> values = index.AllCoreValues();
+    std::vector<ListedCore> cores;
+    cores.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        cores.push_back({std::move(names[i]), std::move(values[i])});
+    }
+    return cores;
 }
 
 }  // namespace zelva

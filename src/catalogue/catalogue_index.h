@@ -34,7 +34,7 @@ public:
     // place `listed` of the names given to the index.
     std::array<std::string, 4> CoreValues(std::string_view name) const;
     std::array<std::string, 4> CoreValues(std::size_t listed) const;
-    // CoreValues of every listed name, by its place.
+    // CoreValues of every listed name, by its place; each record's data are read once.
     std::vector<std::array<std::string, 4>> AllCoreValues() const;
 
 private:
@@ -48,5 +48,17 @@ private:
     std::unordered_map<std::string_view, std::size_t> byName_;
     std::vector<std::size_t> listed_;
 };
+
+// One item of the core list with its four data.
+struct ListedCore {
+    std::string name;
+    std::array<std::string, 4> values;  // FindCoreValue of "Ae", "An", "le" and "Ve"
+};
+
+// The core list of the text (SortCoreNames of ScanCoreNames) with the four data of each name,
+// in list order. The text is scanned once and each record's data are read once, however often
+// its name stands in the list: the time grows with the size of the text, not with the number of
+// names times the size of their records.
+std::vector<ListedCore> ListCatalogueCores(std::string_view text);
 
 }  // namespace zelva

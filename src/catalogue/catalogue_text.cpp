@@ -13,19 +13,47 @@ std::string_view CoreRecordSpan::name(std::string_view text) const {
     return text.substr(nameStart, close - nameStart);
 }
 
+std::string_view CoreRecordSpan::body(std::string_view text) const {
+    if (close == std::string_view::npos) return {};
+    return text.substr(close + 1, end - close - 1);
+}
+
 namespace {
 
-// Calls `visit` with each "[name]" of the text in text order, as ScanCoreRecords lists them.
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// True when only blanks stand between the position and the start of its line; a byte-order
+// mark that opens the text is no character of the first line.
+bool BeginsALine(std::string_view text, std::size_t pos) {
+    while (pos > 0 && IsBlank(text[pos - 1])) --pos;
+    if (pos == kUtf8ByteOrderMark.size() && text.starts_with(kUtf8ByteOrderMark)) return true;
+    return pos == 0 || text[pos - 1] == '\n' || text[pos - 1] == '\r';
+}
+
+// The first "[" at or after `from` that begins a line, or npos.
+std::size_t NextRecordOpen(std::string_view text, std::size_t from) {
+    for (std::size_t open = text.find('[', from); open != std::string_view::npos;
+         open = text.find('[', open + 1)) {
+        if (BeginsALine(text, open)) return open;
+    }
+    return std::string_view::npos;
+}
+
+// Calls `visit` with each record of the text in text order, until it returns true. The text is
+// walked once: each record ends where the search for the next one stops.
 template <typename Visit>
 void ForEachCoreRecord(std::string_view text, Visit visit) {
-    std::size_t p = 0;
-    for (;;) {
-        const std::size_t open = text.find('[', p);
-        if (open == std::string_view::npos) break;
+    for (std::size_t open = NextRecordOpen(text, 0); open != std::string_view::npos;) {
         const std::size_t close = text.find(']', open + 1);
-        visit(CoreRecordSpan{open, open + 1, close});
-        if (close == std::string_view::npos) break;
-        p = close;
+        const std::size_t next =
+            close == std::string_view::npos ? close : NextRecordOpen(text, close + 1);
+        const std::size_t end = next == std::string_view::npos ? text.size() : next;
+        if (visit(CoreRecordSpan{open, open + 1, close, end})) return;
+        open = next;
     }
 }
 
@@ -33,21 +61,32 @@ void ForEachCoreRecord(std::string_view text, Visit visit) {
 
 std::vector<CoreRecordSpan> ScanCoreRecords(std::string_view text) {
     std::vector<CoreRecordSpan> records;
-    ForEachCoreRecord(text, [&](const CoreRecordSpan& record) { records.push_back(record); });
+    ForEachCoreRecord(text, [&](const CoreRecordSpan& record) {
+        records.push_back(record);
+        return false;
+    });
     return records;
 }
 
 std::vector<std::string> ScanCoreNames(std::string_view text) {
-    // At most one name for each "[": counted first, so that the list is made once.
     std::vector<std::string> names;
-    std::size_t opens = 0;
-    for (std::size_t p = text.find('['); p != std::string_view::npos; p = text.find('[', p + 1)) {
-        ++opens;
-    }
-    names.reserve(opens);
-    ForEachCoreRecord(text,
-                      [&](const CoreRecordSpan& record) { names.emplace_back(record.name(text)); });
+    ForEachCoreRecord(text, [&](const CoreRecordSpan& record) {
+        names.emplace_back(record.name(text));
+        return false;
+    });
     return names;
+}
+
+std::optional<std::string_view> FindCutRecord(std::string_view text) {
+    std::optional<std::string_view> cut;
+    ForEachCoreRecord(text, [&](const CoreRecordSpan& record) {
+        const std::size_t lineEnd =
+            std::min(text.find_first_of("\r\n", record.nameStart), text.size());
+        if (record.close != std::string_view::npos && record.close < lineEnd) return false;
+        cut = text.substr(record.nameStart, lineEnd - record.nameStart);
+        return true;
+    });
+    return cut;
 }
 
 bool CoreNameLess(std::string_view a, std::string_view b) {
@@ -144,8 +183,6 @@ std::string ReadCoreValueAt(std::string_view text, std::size_t equals) {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 // The position just after the next line break at or after `from` (CR, LF or CR LF each end a
 // line), or npos when no line break follows.
 std::size_t NextLineStart(std::string_view text, std::size_t from) {
@@ -160,45 +197,14 @@ std::size_t SkipBlanks(std::string_view text, std::size_t i) {
     return i;
 }
 
-// True when only blanks stand between the position and the start of its line.
-bool BeginsALine(std::string_view text, std::size_t pos) {
-    while (pos > 0 && IsBlank(text[pos - 1])) --pos;
-    return pos == 0 || text[pos - 1] == '\n' || text[pos - 1] == '\r';
-}
-
-// The first "[" at or after `from` that begins a line, or npos.
-std::size_t NextRecordOpen(std::string_view text, std::size_t from) {
-    for (std::size_t open = text.find('[', from); open != std::string_view::npos;
-         open = text.find('[', open + 1)) {
-        if (BeginsALine(text, open)) return open;
-    }
-    return std::string_view::npos;
-}
-
-// The body of the record whose name ends at `close`, up to the next record's "[" at `next`.
-std::string_view BodyOf(std::string_view text, std::size_t close, std::size_t next) {
-    return next == std::string_view::npos ? text.substr(close + 1) : text.substr(close + 1, next - close - 1);
-}
-
-// Calls visit(name, body) for each record whose "[" begins a line, in text order, until it
-// returns true.
-template <typename Visit>
-void VisitLookupRecords(std::string_view text, Visit visit) {
-    for (std::size_t open = NextRecordOpen(text, 0); open != std::string_view::npos;) {
-        const std::size_t close = text.find(']', open + 1);
-        if (close == std::string_view::npos) break;
-        const std::size_t next = NextRecordOpen(text, close + 1);
-        if (visit(text.substr(open + 1, close - open - 1), BodyOf(text, close, next))) return;
-        open = next;
-    }
-}
-
 }  // namespace
 
 std::vector<CoreRecord> ScanLookupRecords(std::string_view text) {
     std::vector<CoreRecord> records;
-    VisitLookupRecords(text, [&](std::string_view name, std::string_view body) {
-        records.push_back({name, body});
+    ForEachCoreRecord(text, [&](const CoreRecordSpan& record) {
+        if (record.close != std::string_view::npos) {
+            records.push_back({record.name(text), record.body(text)});
+        }
         return false;
     });
     return records;
@@ -218,9 +224,9 @@ std::string LabelValue(std::string_view body, std::string_view label) {
 
 std::string FindCoreValue(std::string_view text, std::string_view name, std::string_view label) {
     std::string value;
-    VisitLookupRecords(text, [&](std::string_view recordName, std::string_view body) {
-        if (recordName != name) return false;
-        value = LabelValue(body, label);
+    ForEachCoreRecord(text, [&](const CoreRecordSpan& record) {
+        if (record.close == std::string_view::npos || record.name(text) != name) return false;
+        value = LabelValue(record.body(text), label);
         return true;
     });
     return value;
@@ -231,6 +237,48 @@ std::optional<int> MaterialCodeFromName(std::string_view name) {
     if (name.find("-52") != std::string_view::npos) return 1;
     if (name.find("-8") != std::string_view::npos) return 2;
     return std::nullopt;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        char32_t cp = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1;
+            cp = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+            cp = lead & 0x07;
+        } else {
+            return false;
+        }
+        for (std::size_t k = 1; k <= extra; ++k) {
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+                return false;
+            }
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+            (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))) {
+            return false;
+        }
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool IsUtf8Catalogue(std::string_view text) {
+    if (text.starts_with(kUtf8ByteOrderMark)) return true;
+    const bool high = std::any_of(text.begin(), text.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return high && IsValidUtf8(text);
 }
 
 }  // namespace zelva

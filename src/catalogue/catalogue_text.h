@@ -10,21 +10,36 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/cp1251.h"
+
 namespace zelva {
 
-// One "[name]" found by the name scan. `close` is npos when no "]" follows the "[", in which
-// case the name is empty and the scan ended there.
+// A record of the catalogue: a "[" that begins a line (after blanks, if any; a byte-order mark
+// at the start of the text counts for nothing), its name up to the next "]", and its body from
+// just after that "]" to the next "[" that begins a line, or to the end of the text. A "[" inside
+// a line (a note, a value, a name) begins no record. The list, the lookups, the removal and the
+// test for a name that stands already all see these records and no others.
+//
+// `close` is npos when no "]" follows the "[": the name is then empty, the record has no body
+// and is the last one.
 struct CoreRecordSpan {
     std::size_t open;       // position of "["
     std::size_t nameStart;  // open + 1
     std::size_t close;      // position of the "]" that ends the name, or npos
+    std::size_t end;        // position of the next record's "[", or the size of the text
     std::string_view name(std::string_view text) const;
+    std::string_view body(std::string_view text) const;
 };
 
-// The bracketed names of the text, in text order (the core list's scan): from each "[" to the
-// next "]"; a "[" without a "]" after it adds one empty name and ends the scan.
+// The records of the text, in text order (the core list's scan).
 std::vector<CoreRecordSpan> ScanCoreRecords(std::string_view text);
+// Their names in text order; a record whose "[" has no "]" after it gives an empty name.
 std::vector<std::string> ScanCoreNames(std::string_view text);
+
+// The first record whose name does not end on its own line: its "]" is missing, or stands on a
+// later line, so that the records in between are taken into its name. What follows its "[" on
+// that line; nothing when every record is whole.
+std::optional<std::string_view> FindCutRecord(std::string_view text);
 
 // The core list's order: alphabetical with letter case ignored (Latin and Cyrillic letters of
 // Windows-1251 alike, Latin before Cyrillic, "ё" right after "е"); names that compare equal that
@@ -40,16 +55,13 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
 // is empty. `first` outside the list searches from item 0.
 int FindItemByPrefix(std::span<const std::string> items, std::string_view prefix, int first);
 
-// A core's own record as the lookup reads it: "[name]" whose "[" begins a line (after blanks,
-// if any); its body runs from just after the "]" to the next line that begins with "[" (after
-// blanks), or to the end of the text.
+// A record with its name closed, as the lookup reads it.
 struct CoreRecord {
     std::string_view name;
     std::string_view body;
 };
 
-// The records of the text in text order. A "[" at the start of a line with no "]" after it ends
-// the body before it and the scan, as it ends the name scan.
+// The records of ScanCoreRecords that have a "]", in text order.
 std::vector<CoreRecord> ScanLookupRecords(std::string_view text);
 
 // The value of a label in a record's body: the first line of the body that begins (after blanks)
@@ -65,5 +77,20 @@ std::string FindCoreValue(std::string_view text, std::string_view name, std::str
 // The material code from a name's suffix: "-26" gives 0, "-52" 1, "-8" 2, tested in this
 // order as substrings anywhere in the name; nothing when none occurs.
 std::optional<int> MaterialCodeFromName(std::string_view name);
+
+// True when every byte of the text belongs to a well-formed UTF-8 sequence (no overlong forms,
+// no surrogates, nothing past U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+
+// True when the catalogue text is written in UTF-8 rather than in Windows-1251: it opens with
+// UTF-8's byte-order mark, or it holds bytes of 128 or more and all of them form UTF-8
+// sequences, which Russian text in Windows-1251 practically never does.
+bool IsUtf8Catalogue(std::string_view text);
+
+// Shown (title "Внимание!") when the catalogue is not Windows-1251 text.
+inline constexpr std::string_view kCatalogueNotWindows1251Message =
+    "Файл базы данных сердечников записан не в кодировке Windows-1251 (похоже, в UTF-8): "
+    "русские буквы в названиях сердечников будут показаны неверно. Сохраните файл в "
+    "кодировке Windows-1251."_w1251;
 
 }  // namespace zelva

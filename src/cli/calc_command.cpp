@@ -14,6 +14,7 @@
 #include "catalogue/catalogue_text.h"
 #include "catalogue/core_selection.h"
 #include "cli/catalogue_access.h"
+#include "cli/catalogue_output.h"
 #include "cli/commands.h"
 #include "cli/model_options.h"
 #include "cli/model_output.h"
@@ -37,10 +38,11 @@ struct CalcOptions {
 // dialog selects a remembered core; its full name.
 std::string SelectCore(const std::string& catalogueFile, const std::string& prefix,
                        DesignSheet& sheet) {
-    const std::string text = LoadCatalogueForReading(catalogueFile);
+    const std::string text = ReadCatalogueText(catalogueFile);
     const std::vector<std::string> names = SortCoreNames(ScanCoreNames(text));
     const int index = FindItemByPrefix(names, prefix, 0);
-    if (index < 0) throw Failure(kExitFile, "no core named '" + Cp1251ToUtf8(prefix) + "'");
+    if (index < 0)
+        throw Failure(kExitFile, "no core named '" + QuotedName(Cp1251ToUtf8(prefix)) + "'");
     const std::string& name = names[static_cast<std::size_t>(index)];
     ApplyCoreToSheet(text, name, sheet);
     return name;

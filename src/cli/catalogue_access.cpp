@@ -81,6 +81,18 @@ std::string OneLine(std::string_view cp1251) {
     return start == std::string::npos ? std::string() : text.substr(start);
 }
 
+namespace {
+
+// Characters that print nothing yet change how the rest of a line reads: the direction marks,
+// embeddings, overrides and isolates (a right-to-left override shows a text backwards), the
+// line and paragraph separators, zero-width characters and the byte-order mark.
+bool IsInvisibleFormat(char32_t cp) {
+    return cp == 0x061C || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202E) ||
+           (cp >= 0x2060 && cp <= 0x2069) || cp == 0xFEFF;
+}
+
+}  // namespace
+
 std::string EscapeForMessage(std::string_view utf8) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     const auto hex = [](unsigned value, int digits) {
@@ -106,7 +118,7 @@ std::string EscapeForMessage(std::string_view utf8) {
             out += "\\t";
         } else if (cp < 0x20 || cp == 0x7F) {
             out += "\\x" + hex(static_cast<unsigned>(cp), 2);
-        } else if (cp >= 0x80 && cp <= 0x9F) {
+        } else if ((cp >= 0x80 && cp <= 0x9F) || IsInvisibleFormat(cp)) {
             out += "\\u" + hex(static_cast<unsigned>(cp), 4);
         } else {
             out += sequence;

@@ -56,8 +56,10 @@ std::string LoadCatalogueForReading(const std::string& file);
 std::string OneLine(std::string_view cp1251);
 
 // A message as it may be shown on a terminal: control characters (below 32, 127 and U+0080 to
-// U+009F) written as \n, \r, \t or \xHH, \u00HH, and bytes that are not UTF-8 as \xHH, so that
-// no text of the user's can move the cursor, change colours or pass for another line.
+// U+009F) written as \n, \r, \t or \xHH, \u00HH, invisible formatting characters (direction
+// overrides and marks, line separators, zero-width ones) as \uHHHH, and bytes that are not UTF-8
+// as \xHH, so that no text of the user's can move the cursor, change colours, read backwards or
+// pass for another line.
 std::string EscapeForMessage(std::string_view utf8);
 
 }  // namespace zelva::cli

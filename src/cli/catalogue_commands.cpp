@@ -20,6 +20,7 @@
 #include "catalogue/catalogue_text.h"
 #include "catalogue/ring_geometry.h"
 #include "cli/catalogue_access.h"
+#include "cli/catalogue_output.h"
 #include "cli/commands.h"
 
 namespace zelva::cli {
@@ -45,15 +46,17 @@ void PrintText(std::string_view cp1251) {
 }
 
 void PrintCoreData(const DesignSheet& sheet) {
-    PrintText("Ae = " + sheet.CoreArea + "\nAn = " + sheet.WindowArea + "\nle = " +
-              sheet.PathLength + "\nVe = " + sheet.CoreVolume + "\n");
+    PrintText("Ae = " + sheet.CoreArea + "\nAn = " + sheet.WindowArea +
+              "\nle = " + sheet.PathLength + "\nVe = " + sheet.CoreVolume + "\n");
 }
 
 void RunCores(const CatalogueOptions& options) {
     const CatalogueLocation catalogue = FindCatalogueToRead(options.catalogue);
-    const std::string text = LoadCatalogueForReading(catalogue.file);
+    const std::string text = ReadCatalogueText(catalogue.file);
     std::cout << CatalogueHeader(catalogue) << '\n';
-    for (const std::string& name : SortCoreNames(ScanCoreNames(text))) PrintText(name + "\n");
+    for (const std::string& name : SortCoreNames(ScanCoreNames(text))) {
+        std::cout << TerminalText(name) << '\n';
+    }
 }
 
 // A dimension or core datum as typed: a decimal number (a comma may stand for the point) that is
@@ -77,7 +80,8 @@ void CheckRingDimensions(const std::vector<std::string>& dims) {
     PositiveNumber(dims.at(2), "the height");
     if (inner >= outer) {
         throw Failure(kExitUsage, "the inner diameter '" + dims[1] +
-                                      "' must be smaller than the outer diameter '" + dims[0] + "'");
+                                      "' must be smaller than the outer diameter '" + dims[0] +
+                                      "'");
     }
 }
 
@@ -91,47 +95,18 @@ void RunRing(const CatalogueOptions& options) {
     PrintCoreData(sheet);
 }
 
-bool IsValidUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        char32_t cp = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1;
-            cp = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3;
-            cp = lead & 0x07;
-        } else {
-            return false;
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
-        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-            (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))) {
-            return false;
-        }
-        i += extra + 1;
-    }
-    return true;
-}
-
 // A core name given on the command line, in the catalogue's code page. A name that is not UTF-8,
 // or holds a character that Windows-1251 has not, would be stored with "?" in its place.
 std::string CoreNameArgument(const std::string& utf8) {
-    if (!IsValidUtf8(utf8)) throw Failure(kExitUsage, "the core name is not valid UTF-8: '" + utf8 + "'");
+    if (!IsValidUtf8(utf8)) {
+        throw Failure(kExitUsage, "the core name is not valid UTF-8: '" + QuotedName(utf8) + "'");
+    }
     std::string name = Utf8ToCp1251(utf8);
     if (Cp1251ToUtf8(name) != utf8) {
-        throw Failure(kExitUsage, "the core name holds characters that the catalogue's code page "
-                                  "(Windows-1251) cannot store: '" + utf8 + "'");
+        throw Failure(kExitUsage,
+                      "the core name holds characters that the catalogue's code page "
+                      "(Windows-1251) cannot store: '" +
+                          QuotedName(utf8) + "'");
     }
     return name;
 }
@@ -144,14 +119,17 @@ CatalogueEditOptions EditOptions(bool createWhenMissing) {
     if (const char* pause = std::getenv("ZELVA_CLI_PAUSE_BEFORE_WRITE_MS")) {
         const int ms = std::atoi(pause);
         if (ms > 0) {
-            options.betweenReadAndWrite = [ms] { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+            options.betweenReadAndWrite = [ms] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            };
         }
     }
     return options;
 }
 
 void Edit(const std::string& file, const CatalogueChange& change, bool createWhenMissing) {
-    const CatalogueEditResult result = EditCatalogueFile(file, change, EditOptions(createWhenMissing));
+    const CatalogueEditResult result =
+        EditCatalogueFile(file, change, EditOptions(createWhenMissing));
     switch (result.status) {
         case CatalogueEditStatus::Done:
             return;
@@ -168,10 +146,12 @@ void Edit(const std::string& file, const CatalogueChange& change, bool createWhe
 
 void RunAdd(const CatalogueOptions& options) {
     const std::string name = CoreNameArgument(options.name);
-    if (name.empty()) throw Failure(kExitUsage, OneLine(kEmptyCoreNameMessage));
+    if (name.empty() || CoreNameIsBlank(name))
+        throw Failure(kExitUsage, OneLine(kEmptyCoreNameMessage));
     if (CoreNameHasBrackets(name)) throw Failure(kExitUsage, OneLine(kBracketNameMessage));
     if (CoreNameHasControlCharacters(name)) {
-        throw Failure(kExitUsage, OneLine(kControlCharacterNameMessage) + ": '" + options.name + "'");
+        throw Failure(kExitUsage, OneLine(kControlCharacterNameMessage) + ": '" +
+                                      QuotedName(options.name) + "'");
     }
     if (options.dims.empty() && options.data.empty()) {
         throw Failure(kExitUsage, "add needs --dims OD ID H or --data AE AN LE VE");
@@ -216,7 +196,8 @@ void RunDelete(const CatalogueOptions& options) {
         },
         false);
     if (!found) {
-        throw Failure(kExitFile, "no core named '" + options.name + "' in '" + file + "'");
+        throw Failure(kExitFile,
+                      "no core named '" + QuotedName(options.name) + "' in '" + file + "'");
     }
 }
 

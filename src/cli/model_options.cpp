@@ -5,10 +5,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iostream>
 
 #include "cli/commands.h"
 
 namespace zelva::cli {
+namespace {
+
+constexpr double kAbsoluteZeroCelsius = -273.15;
+
+}  // namespace
 
 MaterialModel ModelOptions::Single() const {
     return model == "maker" ? MaterialModel::Maker : MaterialModel::Specified;
@@ -17,8 +23,17 @@ MaterialModel ModelOptions::Single() const {
 MakerOptions ModelOptions::Maker() const {
     MakerOptions maker;
     if (coreTemperature) {
-        maker.coreTemperature =
-            ParseOptionNumber(*coreTemperature, "--core-temperature", "a temperature in degrees Celsius");
+        maker.coreTemperature = ParseOptionNumber(*coreTemperature, "--core-temperature",
+                                                  "a temperature in degrees Celsius");
+        if (maker.coreTemperature < kAbsoluteZeroCelsius) {
+            throw Failure(kExitUsage, "--core-temperature lies below absolute zero (-273.15): '" +
+                                          *coreTemperature + "'");
+        }
+        // The specified model has no temperature: the output is what it would be without it.
+        if (!model || *model == "specified") {
+            std::cerr << "zelva-cli: --core-temperature is ignored: only the maker's model "
+                         "(--model maker or both) takes the core temperature into account\n";
+        }
     }
     return maker;
 }

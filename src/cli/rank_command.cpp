@@ -16,6 +16,7 @@
 #include "calc/design_sheet.h"
 #include "catalogue/catalogue_file.h"
 #include "cli/catalogue_access.h"
+#include "cli/catalogue_output.h"
 #include "cli/commands.h"
 #include "cli/model_options.h"
 #include "cli/sheet_arguments.h"
@@ -130,7 +131,7 @@ std::vector<std::vector<std::string>> Rows(const RankResult& result, bool all) {
     if (all) header.emplace_back("warnings");
     rows.push_back(header);
     for (const RankedDesign& design : result.designs) {
-        std::vector<std::string> row = {Cp1251ToUtf8(result.cores[design.core]),
+        std::vector<std::string> row = {TerminalText(result.cores[design.core]),
                                         std::to_string(design.rings)};
         for (std::size_t f = 0; f < kRankFigures.size(); ++f) {
             row.push_back(Cp1251ToUtf8(result.Figure(design, f)));
@@ -183,7 +184,7 @@ void PrintJson(const RankResult& result, const ModelOptions& model, const std::s
 void RunRank(const RankOptions& options) {
     const RankRequest request = MakeRequest(options);
     const CatalogueLocation catalogue = FindCatalogueToRead(options.catalogue);
-    const std::string text = LoadCatalogueForReading(catalogue.file);
+    const std::string text = ReadCatalogueText(catalogue.file);
     const RankResult result = RankCores(text, request);
     if (result.designs.empty()) {
         std::cerr << "zelva-cli: no design of the catalogue '" << ShownCataloguePath(catalogue)

@@ -11,6 +11,7 @@
 #include "calc/material.h"
 #include "calc/number_text.h"
 #include "cli/catalogue_access.h"
+#include "cli/catalogue_output.h"
 #include "cli/commands.h"
 
 namespace zelva::cli {
@@ -40,7 +41,7 @@ void PrintRow(std::ostream& out, std::string_view label, std::string_view value)
     constexpr std::size_t kColumn = 46;
     const std::size_t width = DisplayWidth(text);
     out << "  " << text << std::string(width < kColumn ? kColumn - width : 1, ' ')
-        << Cp1251ToUtf8(value) << '\n';
+        << TerminalText(value) << '\n';
 }
 
 std::string ShownResult(const DesignSheet& sheet, const SheetField& field) {
@@ -85,6 +86,10 @@ void ApplyAssignments(const std::vector<std::string>& arguments, DesignSheet& sh
             const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), code);
             if (ec != std::errc() || end != text.data() + text.size() || text.empty()) {
                 throw Failure(kExitUsage, "MaterialCode is not an integer: '" + text + "'");
+            }
+            if (MaterialByCode(code) == nullptr) {
+                throw Failure(kExitUsage,
+                              "MaterialCode must be 0 (-26), 1 (-52) or 2 (-8): '" + text + "'");
             }
             sheet.MaterialCode = code;
             continue;

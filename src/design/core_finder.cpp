@@ -181,14 +181,14 @@ std::size_t WorkerCount(const RankRequest& request, std::size_t cores) {
 
 RankResult RankCores(std::string_view catalogueText, const RankRequest& request) {
     RankResult result;
-    result.cores = SortCoreNames(ScanCoreNames(catalogueText));
     std::vector<CoreData> cores;
     {
-        const CatalogueIndex index(catalogueText, result.cores);
-        std::vector<std::array<std::string, 4>> values = index.AllCoreValues();
-        cores.reserve(values.size());
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            cores.push_back(MakeCoreData(std::move(values[i]), result.cores[i]));
+        std::vector<ListedCore> listed = ListCatalogueCores(catalogueText);
+        result.cores.reserve(listed.size());
+        for (ListedCore& core : listed) result.cores.push_back(std::move(core.name));
+        cores.reserve(listed.size());
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            cores.push_back(MakeCoreData(std::move(listed[i].values), result.cores[i]));
         }
     }
 

@@ -50,6 +50,8 @@ void CZelvaDlg::LoadCatalogue() {
         CatalogueEditable = false;
         window_.ShowMessage(kCatalogueZeroByteMessage, kAttentionTitle);
     }
+    if (IsUtf8Catalogue(CatalogueText))
+        window_.ShowMessage(kCatalogueNotWindows1251Message, kAttentionTitle);
 }
 
 void CZelvaDlg::ListCoreNames() {
@@ -169,7 +171,7 @@ void CZelvaDlg::AddCore() {
     if (!window_.AskOkCancel(kAddCoreQuestion, kAttentionTitle)) return;
 
     CoreName = window_.GetListEditText(ctl::kCoreList);
-    if (CoreName.empty()) {
+    if (CoreName.empty() || CoreNameIsBlank(CoreName)) {
         window_.ShowMessage(kEmptyCoreNameMessage, kAttentionTitle);
         return;
     }

@@ -71,6 +71,12 @@ TEST(EditCatalogueFile, RefusesToRewriteWhatItCannotHoldWholeAndSound) {
          CatalogueEditStatus::Refused, CutRecordMessage("Broken-2")},
         {"a cut record that spans lines", sample + "[Cut\r\nAe = 1\r\n", Delete("R20-8"),
          CatalogueEditStatus::Refused, CutRecordMessage("Cut")},
+        {"a record cut in the middle, swallowing the next one", "[Cut\r\nAe = 1\r\n\r\n" + sample,
+         Delete("R20-8"), CatalogueEditStatus::Refused, CutRecordMessage("Cut")},
+        {"a record whose ] stands on a later line", Record("A", "1") + "[B\r\n]\r\n" + sample,
+         Add("New"), CatalogueEditStatus::Refused, CutRecordMessage("B")},
+        {"a [ without ] inside a line is a note", sample + "note [x\r\n", Add("New"),
+         CatalogueEditStatus::Done, ""},
         {"an add past the size limit", nearLimit, Add("Fits-too-long"),
          CatalogueEditStatus::Refused, std::string(kCatalogueWouldBeTooLargeMessage)},
         {"an add up to the size limit", nearLimit, Add("Fits"), CatalogueEditStatus::Done, ""},
@@ -243,9 +249,11 @@ TEST(LoadCatalogueFile, ReadOnlyCatalogueServesReadingOnly) {
     EXPECT_EQ(test::ReadFileBytes(file), Record("A", "1"));
 }
 
-TEST(CoreNameHasControlCharacters, RefusesEveryCharacterBelowBlank) {
+TEST(CoreNameHasControlCharacters, RefusesEveryCharacterBelowBlankAndDel) {
     EXPECT_FALSE(CoreNameHasControlCharacters("T106-26 x"));
-    EXPECT_FALSE(CoreNameHasControlCharacters("Кольцо\x7F"_w1251));
+    EXPECT_FALSE(CoreNameHasControlCharacters("Кольцо №5 \x80\x98\xFF"_w1251));
+    // DEL erases the character before it on a terminal.
+    EXPECT_TRUE(CoreNameHasControlCharacters("Кольцо\x7F"_w1251));
     for (int c = 1; c < 32; ++c) {
         EXPECT_TRUE(CoreNameHasControlCharacters("Ring" + std::string(1, static_cast<char>(c)) + "Ae = 5")) << c;
     }

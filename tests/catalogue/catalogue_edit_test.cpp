@@ -61,6 +61,46 @@ TEST(AppendMaterialSuffixes, AppendsEachSuffixTheMaterialTextHolds) {
     EXPECT_EQ(AppendMaterialSuffixes("R20", "-8 -52 -26"), "R20-26-52-8");  // fixed order
 }
 
+TEST(CoreNameIsBlank, RefusesOnlyNamesOfBlanks) {
+    EXPECT_TRUE(CoreNameIsBlank(" "));
+    EXPECT_TRUE(CoreNameIsBlank("   \xA0 "));  // a no-break space too
+    EXPECT_FALSE(CoreNameIsBlank(""));         // empty has a message of its own
+    EXPECT_FALSE(CoreNameIsBlank(" a "));
+}
+
+TEST(DuplicateNameMessage, QuotesAtMostTheFirst100Characters) {
+    const std::string shortName = "T50-26";
+    EXPECT_NE(DuplicateNameMessage(shortName).find("\"T50-26\""), std::string::npos);
+    const std::string longName = std::string(100, 'x') + "TAIL";
+    const std::string message = DuplicateNameMessage(longName);
+    EXPECT_NE(message.find("\"" + std::string(100, 'x') + "...\""), std::string::npos) << message;
+    EXPECT_EQ(message.find("TAIL"), std::string::npos);
+    EXPECT_EQ(ShownCoreName(std::string(100, 'y')), std::string(100, 'y'));
+}
+
+// The list, the lookup, the test for a name that stands already and the removal see the same
+// records: a "[X-26]" inside another record's line is none of them.
+TEST(CatalogueRecords, OneRuleForListLookupAddAndDelete) {
+    const std::string a26 = "[A-26]\r\nAe = 10 [X-26]\r\nAn = 20\r\nle = 30\r\nVe = 40\r\n\r\n";
+    const std::string b8 = "[B-8]\r\nAe = 1\r\nAn = 2\r\nle = 3\r\nVe = 4\r\n\r\n";
+    const std::string text = a26 + b8;
+    EXPECT_THAT(ScanCoreNames(text), ::testing::ElementsAre("A-26", "B-8"));
+    EXPECT_EQ(FindCoreValue(text, "A-26", "An"), "20");
+    EXPECT_EQ(FindCoreValue(text, "X-26", "Ae"), "");
+    EXPECT_FALSE(CatalogueHasCoreName(text, "X-26"));
+
+    std::string edited = text;
+    EXPECT_EQ(AppendCoreRecord(edited, "X-26", "[X-26]\r\nAe = 5\r\n\r\n"), "");
+    EXPECT_THAT(ScanCoreNames(edited), ::testing::ElementsAre("A-26", "B-8", "X-26"));
+    EXPECT_EQ(FindCoreValue(edited, "X-26", "Ae"), "5");
+    EXPECT_NE(AppendCoreRecord(edited, "X-26", "[X-26]\r\n"), "");  // now it stands
+
+    ASSERT_TRUE(RemoveCoreRecord(edited, "X-26"));
+    EXPECT_EQ(edited, text);
+    EXPECT_FALSE(RemoveCoreRecord(edited, "X-26"));
+    EXPECT_EQ(edited, text);  // A-26 keeps every line
+}
+
 TEST(CoreNameHasBrackets, RefusesEitherBracket) {
     EXPECT_TRUE(CoreNameHasBrackets("a[b"));
     EXPECT_TRUE(CoreNameHasBrackets("ab]"));
@@ -93,7 +133,16 @@ TEST(RemoveCoreRecord, RemovesExactlyTheRecordOfThatName) {
         {"the first of two equal names", a + b + "[A]\r\nAe = 9\r\n\r\n", "A", true,
          b + "[A]\r\nAe = 9\r\n\r\n"},
         {"notes before the first record stay", "notes\r\n" + a + b, "A", true, "notes\r\n" + b},
-        {"a name with [ inside it", "[[x]y[z]", "[x", true, "[z]"},
+        {"a name with [ inside it", "[[x]y\r\n[z]", "[x", true, "[z]"},
+        {"a [name] inside another record's line is no record",
+         "[A-26]\r\nAe = 10 [X-26]\r\n\r\n" + b, "X-26", false,
+         "[A-26]\r\nAe = 10 [X-26]\r\n\r\n" + b},
+        {"the record of that name behind a [name] inside a line",
+         "[A-26]\r\nAe = 10 [X-26]\r\n\r\n[X-26]\r\nAe = 2\r\n\r\n" + b, "X-26", true,
+         "[A-26]\r\nAe = 10 [X-26]\r\n\r\n" + b},
+        {"a record after blanks", a + "  [B]\r\nAe = 2\r\n\r\n" + c, "B", true, a + "  " + c},
+        {"the first record behind a byte-order mark", "\xEF\xBB\xBF" + a + b, "A", true,
+         "\xEF\xBB\xBF" + b},
         {"an unclosed [ at the end is no record", a + "[tail", "", false, a + "[tail"},
         {"empty brackets", a + "[]\r\n" + b, "", true, a + b},
         {"only the beginning of a name is no match", a + "[R20-8]\r\n", "R20", false,

@@ -58,7 +58,22 @@ TEST(LoadCatalogueFile, KeepsOnlyWholeRecordsOfATooLargeFile) {
     const std::size_t lastOpen = bytes.rfind('[', kCatalogueSizeLimit - 1);
     EXPECT_EQ(load.text, bytes.substr(0, lastOpen));
     EXPECT_TRUE(load.text.ends_with("\r\n\r\n"));
-    EXPECT_EQ(ScanCoreNames(load.text).size(), ScanCoreNames(bytes.substr(0, kCatalogueSizeLimit)).size() - 1);
+    EXPECT_EQ(ScanCoreNames(load.text).size(),
+              ScanCoreNames(bytes.substr(0, kCatalogueSizeLimit)).size() - 1);
+}
+
+// A "[" inside a line begins no record, so the cut never falls there: the record whose note
+// holds it is dropped whole.
+TEST(LoadCatalogueFile, CutsATooLargeFileAtARecordNotAtABracketInsideALine) {
+    TempDir dir;
+    std::string bytes = CatalogueOfSize(kCatalogueSizeLimit - 100);
+    bytes.resize(bytes.rfind('['));
+    const std::string kept = bytes;
+    bytes += "[Last-26]\r\nAe = 1.00 [see X-26]\r\nVe = 2\r\n\r\n";
+    bytes += std::string(kCatalogueSizeLimit + 10 - bytes.size(), ' ');
+    const CatalogueLoad load = LoadBytes(dir, bytes);
+    EXPECT_EQ(load.status, CatalogueLoadStatus::TooLarge);
+    EXPECT_EQ(load.text, kept);
 }
 
 TEST(LoadCatalogueFile, TooLargeFileWithoutRecordsGivesAnEmptyText) {

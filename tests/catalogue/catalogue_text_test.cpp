@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
-
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,11 +34,17 @@ TEST(ScanCoreNames, FollowsTheBracketsInTextOrder) {
         {"two records with notes between", "[a]\r\nAe = 1\r\nnote\r\n[b]\r\n", {"a", "b"}},
         {"duplicates both listed", "[a]\r\n\r\n[a]\r\n", {"a", "a"}},
         {"empty brackets", "[]", {""}},
-        {"unclosed bracket ends the scan", "[a][b", {"a", ""}},
+        {"unclosed bracket ends the scan", "[a]\r\n[b", {"a", ""}},
         {"unclosed bracket alone", "[abc", {""}},
-        {"stray ] is passed over", "x]y[z]]w[v]", {"z", "v"}},
+        {"stray ] is passed over", "x]y\r\n[z]]w\n[v]", {"z", "v"}},
         {"a name ends at its first ]", "[a]b]", {"a"}},
-        {"a [ inside a name belongs to it", "[[x]y[z]", {"[x", "z"}},
+        {"a [ inside a name belongs to it", "[[x]y\r\n[z]", {"[x", "z"}},
+        {"a [ inside a line begins no record", "[A-26]\r\nAe = 10 [X-26]\r\nsee [1]\r\n", {"A-26"}},
+        {"[ ] one after the other on a line", "[][][]", {""}},
+        {"blanks before the [", " \t[a]\r\n  [b]", {"a", "b"}},
+        {"any line end", "[a]\r[b]\n[c]", {"a", "b", "c"}},
+        {"a byte-order mark before the first record", "\xEF\xBB\xBF[a]\r\n[b]", {"a", "b"}},
+        {"a byte-order mark elsewhere is text", "x\xEF\xBB\xBF[a]", {}},
         {"Cyrillic names", W("[Кольцо-52]\r\n[К20]"_w1251), {W("Кольцо-52"_w1251), W("К20"_w1251)}},
     };
     for (const ScanCase& c : cases) {
@@ -47,16 +53,66 @@ TEST(ScanCoreNames, FollowsTheBracketsInTextOrder) {
 }
 
 TEST(ScanCoreRecords, GivesPositionsOfBracketsAndNpos) {
-    const std::string text = "x[ab]y[c";
+    const std::string text = "x\n[ab]y [q]\n[c";
     const auto records = ScanCoreRecords(text);
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].open, 1u);
-    EXPECT_EQ(records[0].nameStart, 2u);
-    EXPECT_EQ(records[0].close, 4u);
+    EXPECT_EQ(records[0].open, 2u);
+    EXPECT_EQ(records[0].nameStart, 3u);
+    EXPECT_EQ(records[0].close, 5u);
+    EXPECT_EQ(records[0].end, 12u);
     EXPECT_EQ(records[0].name(text), "ab");
-    EXPECT_EQ(records[1].open, 6u);
+    EXPECT_EQ(records[0].body(text), "y [q]\n");
+    EXPECT_EQ(records[1].open, 12u);
     EXPECT_EQ(records[1].close, std::string::npos);
+    EXPECT_EQ(records[1].end, text.size());
     EXPECT_EQ(records[1].name(text), "");
+    EXPECT_EQ(records[1].body(text), "");
+}
+
+// A name whose "]" is missing or stands on a later line takes the records in between into it:
+// such a record is found wherever it stands, with what follows its "[" on its line.
+TEST(FindCutRecord, FindsARecordWhoseNameDoesNotEndOnItsLine) {
+    const std::string whole = "[A]\r\nAe = 1\r\n\r\n";
+    const struct {
+        const char* what;
+        std::string text;
+        std::optional<std::string> cut;
+    } cases[] = {
+        {"whole records", whole + "[B]\r\nAe = 2 [x\r\n", std::nullopt},
+        {"no record", "notes [x\r\n", std::nullopt},
+        {"empty text", "", std::nullopt},
+        {"a last record without its ]", whole + "[T80-2", "T80-2"},
+        {"in the middle, swallowing the next record", "[T80-2\r\nAe = 1\r\n" + whole, "T80-2"},
+        {"the ] on a later line", whole + "[T80\r\n-2]\r\nAe = 1\r\n", "T80"},
+        {"the first of two", "[a\n[b]\n[c", "a"},
+        {"a record at the very end", whole + "[", ""},
+    };
+    for (const auto& c : cases) {
+        const auto cut = FindCutRecord(c.text);
+        EXPECT_EQ(cut.has_value(), c.cut.has_value()) << c.what;
+        if (cut && c.cut) {
+            EXPECT_EQ(*cut, *c.cut) << c.what;
+        }
+    }
+}
+
+TEST(IsUtf8Catalogue, TellsUtf8FromWindows1251) {
+    EXPECT_FALSE(IsUtf8Catalogue(""));
+    EXPECT_FALSE(IsUtf8Catalogue("[T50-26]\r\nAe = 1\r\n"));  // plain ASCII is both
+    EXPECT_FALSE(IsUtf8Catalogue("[Кольцо-26]\r\n[Ёлка]\r\n"_w1251));
+    EXPECT_FALSE(IsUtf8Catalogue("[T50]\r\nAe = 12\xB0\r\n"));  // a lone cp1251 "°"
+    EXPECT_TRUE(IsUtf8Catalogue("[Кольцо-26]\r\n[Ёлка]\r\n"));  // this source file is UTF-8
+    EXPECT_TRUE(IsUtf8Catalogue("\xEF\xBB\xBF[T50-26]\r\n"));   // a byte-order mark
+    EXPECT_TRUE(IsUtf8Catalogue("\xEF\xBB\xBF"));
+}
+
+TEST(IsValidUtf8, RefusesMalformedSequences) {
+    EXPECT_TRUE(IsValidUtf8("abc"));
+    EXPECT_TRUE(IsValidUtf8("Ё \xE2\x80\xAE \xF0\x9F\x98\x80"));
+    for (const char* bad : {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC3",
+                            "\x80", "\xFF", "a\xE2\x80"}) {
+        EXPECT_FALSE(IsValidUtf8(bad)) << bad;
+    }
 }
 
 // --- the list order ------------------------------------------------------------------------
@@ -183,6 +239,12 @@ TEST(FindCoreValue, ReadsTheCoresOwnRecordByteForByte) {
         {"a name that is only part of a record's name is empty", "[T106-26]\r\nAe = 1\r\n", "106-26", "Ae", ""},
         {"letter case matters in the name", "[b]\r\nAe = 1\r\n[B]\r\nAe = 2\r\n", "B", "Ae", "2"},
         {"a Cyrillic name", W("[К-52]\r\nAe = 9\r\n"_w1251), W("К-52"_w1251), "Ae", "9"},
+        {"a [name] inside another record's line is no record",
+         "[A-26]\r\nAe = 10 [X-26]\r\nAn = 3\r\n", "X-26", "An", ""},
+        {"the record after a [name] inside a line keeps its own values",
+         "[A-26]\r\nAe = 10 [X-26]\r\n\r\n[X-26]\r\nAe = 2\r\n", "X-26", "Ae", "2"},
+        {"the first record behind a byte-order mark", "\xEF\xBB\xBF[A]\r\nAe = 5\r\n", "A", "Ae",
+         "5"},
     };
     for (const LookupCase& c : cases) {
         EXPECT_EQ(FindCoreValue(c.text, c.name, c.label), c.value) << c.what;

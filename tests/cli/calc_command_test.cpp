@@ -75,6 +75,10 @@ TEST(CliCalc, BadArgumentsAreUsageErrors) {
         {{"calc", "MaterialCode=x"}, "MaterialCode"},
         {{"calc", "MaterialCode=1.5"}, "MaterialCode"},
         {{"calc", "MaterialCode="}, "MaterialCode"},
+        // Only the three materials have a permeability curve; another code gave empty results.
+        {{"calc", "MaterialCode=3"}, "MaterialCode"},
+        {{"calc", "MaterialCode=-1"}, "MaterialCode"},
+        {{"calc", "MaterialCode=2147483647", "--json"}, "MaterialCode"},
         {{"calc", "--colour"}, "--colour"},
     };
     for (const Case& c : cases) {

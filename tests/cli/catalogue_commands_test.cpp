@@ -19,11 +19,14 @@ namespace {
 
 using ::testing::HasSubstr;
 
-test::ProcessResult Cli(const std::vector<std::string>& arguments, const std::filesystem::path& dir) {
+test::ProcessResult Cli(const std::vector<std::string>& arguments,
+                        const std::filesystem::path& dir) {
     return test::RunProcess(ZELVA_CLI, arguments, dir);
 }
 
-std::string Catalogue(const test::TempDir& dir) { return test::ReadFileBytes(dir / "BaseRingCores.txt"); }
+std::string Catalogue(const test::TempDir& dir) {
+    return test::ReadFileBytes(dir / "BaseRingCores.txt");
+}
 
 // The first line of `cores` for a catalogue found in the current folder `dir`.
 std::string CoresHeader(const test::TempDir& dir) {
@@ -54,9 +57,9 @@ TEST(CliCores, ListsTheNamesInListOrderAsUtf8) {
 
 TEST(CliCores, MissingCatalogueIsAFileErrorNamingIt) {
     test::TempDir dir;
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"cores"}, {"delete", "T50-26"},
-          {"cores", "--catalogue", "elsewhere.txt"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"cores"},
+                                                 {"delete", "T50-26"},
+                                                 {"cores", "--catalogue", "elsewhere.txt"}}) {
         const auto run = Cli(args, dir.path());
         EXPECT_EQ(run.status, 1) << args[0];
         EXPECT_EQ(run.out, "");
@@ -121,7 +124,8 @@ TEST(CliAdd, CreatesTheCatalogueAndAppendsTheDialogsRecords) {
                            dir.path());
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, "[R20-26]\nAe = 25.00\nAn = 78.54\nle = 47.1\nVe = 1.178\n");
-    EXPECT_EQ(Catalogue(dir), "[R20-26]\r\nAe = 25.00\r\nAn = 78.54\r\nle = 47.1\r\nVe = 1.178\r\n\r\n");
+    EXPECT_EQ(Catalogue(dir),
+              "[R20-26]\r\nAe = 25.00\r\nAn = 78.54\r\nle = 47.1\r\nVe = 1.178\r\n\r\n");
 
     // Data go in as typed, a comma included; the name is converted.
     const auto second =
@@ -133,7 +137,8 @@ TEST(CliAdd, CreatesTheCatalogueAndAppendsTheDialogsRecords) {
     EXPECT_EQ(Catalogue(dir), both);
 
     // A name that exists already is refused, naming it: its record could never be chosen.
-    const auto again = Cli({"add", "R20", "--material", "-26", "--dims", "2", "1", "1"}, dir.path());
+    const auto again =
+        Cli({"add", "R20", "--material", "-26", "--dims", "2", "1", "1"}, dir.path());
     EXPECT_EQ(again.status, 1);
     EXPECT_THAT(again.err, HasSubstr("Сердечник \"R20-26\" уже есть в базе"));
     EXPECT_EQ(Catalogue(dir), both);
@@ -166,27 +171,45 @@ TEST(CliAdd, RefusesWhatTheDialogRefusesAndLeavesTheFile) {
         // or that the catalogue's code page cannot store.
         {{"add", "Ring\r\nAe = 5", "--material", "-8", "--dims", "3", "2", "1"},
          "не может содержать управляющие символы"},
-        {{"add", "Ring\r\nAe = 5", "--material", "-8", "--dims", "3", "2", "1"}, "'Ring\\r\\nAe = 5'"},
-        {{"add", "Esc\x1B" "7x", "--material", "-8", "--dims", "3", "2", "1"}, "'Esc\\x1B7x'"},
+        {{"add", "Ring\r\nAe = 5", "--material", "-8", "--dims", "3", "2", "1"},
+         "'Ring\\r\\nAe = 5'"},
+        {{"add",
+          "Esc\x1B"
+          "7x",
+          "--material", "-8", "--dims", "3", "2", "1"},
+         "'Esc\\x1B7x'"},
         {{"add", "Tab\tname", "--material", "-8", "--dims", "3", "2", "1"}, "'Tab\\tname'"},
         {{"add", "bad\xFF\xC0name", "--material", "-8", "--dims", "3", "2", "1"},
          "not valid UTF-8: 'bad\\xFF\\xC0name'"},
         {{"add", "Ring\xC2\x9B", "--material", "-8", "--dims", "3", "2", "1"}, "'Ring\\u009B'"},
-        {{"add", "环形", "--material", "-8", "--dims", "3", "2", "1"}, "(Windows-1251) cannot store: '环形'"},
+        {{"add", "环形", "--material", "-8", "--dims", "3", "2", "1"},
+         "(Windows-1251) cannot store: '环形'"},
         {{"add", "ab", "--material", "\x1B[2J", "--dims", "3", "2", "1"}, "\\x1B[2J"},
+        // Names of blanks only name nothing; DEL erases on a terminal; a right-to-left override
+        // would show the message backwards.
+        {{"add", "   ", "--material", "-8", "--dims", "3", "2", "1"},
+         "Вы забыли перед добавлением ввести название сердечника"},
+        {{"add", "Ring\x7F", "--material", "-8", "--dims", "3", "2", "1"}, "'Ring\\x7F'"},
+        {{"add", "evil\u202Egnp.exe", "--material", "-8", "--dims", "3", "2", "1"},
+         "cannot store: 'evil\\u202Egnp.exe'"},
         // Dimensions and data must describe a real ring.
         {{"add", "ab", "--material", "-8", "--dims", "1", "2", "3"},
          "the inner diameter '2' must be smaller than the outer diameter '1'"},
-        {{"add", "ab", "--material", "-8", "--data", "1", "abc", "3", "4"}, "An must be a positive number: 'abc'"},
-        {{"add", "ab", "--material", "-8", "--data", "1", "2", "3", "-4"}, "Ve must be a positive number: '-4'"},
-        {{"add", "ab", "--material", "-8", "--data", "", "2", "3", "4"}, "Ae must be a positive number: ''"},
-        {{"add", "ab", "--material", "-8", "--data", "1", "2", "nan", "4"}, "le must be a positive number: 'nan'"},
+        {{"add", "ab", "--material", "-8", "--data", "1", "abc", "3", "4"},
+         "An must be a positive number: 'abc'"},
+        {{"add", "ab", "--material", "-8", "--data", "1", "2", "3", "-4"},
+         "Ve must be a positive number: '-4'"},
+        {{"add", "ab", "--material", "-8", "--data", "", "2", "3", "4"},
+         "Ae must be a positive number: ''"},
+        {{"add", "ab", "--material", "-8", "--data", "1", "2", "nan", "4"},
+         "le must be a positive number: 'nan'"},
     };
     for (const Case& c : cases) {
         const auto run = Cli(c.args, dir.path());
         EXPECT_EQ(run.status, 2) << c.message;
         EXPECT_THAT(run.err, HasSubstr(c.message));
-        EXPECT_EQ(run.err.find_first_of("\r\x1B\t"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find_first_of("\r\x1B\t\x7F"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("\u202E"), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(Catalogue(dir), kCatalogue) << c.message;
     }
@@ -287,6 +310,120 @@ TEST(CliCores, HeldCatalogueIsReportedAsInUse) {
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.err,
                 HasSubstr("the catalogue 'BaseRingCores.txt' is in use by another program"));
+}
+
+// A message quotes at most the first 100 characters of a name, however long the name.
+TEST(CliAdd, MessagesQuoteAtMostAHundredCharactersOfAName) {
+    test::TempDir dir;
+    const std::string longName = std::string(100, 'x') + "TAIL";
+    test::WriteFileBytes(dir / "BaseRingCores.txt", "[" + longName + "-8]\r\nAe = 1\r\n\r\n");
+    const std::vector<std::string> runs[] = {
+        {"add", longName, "--material", "-8", "--dims", "3", "2", "1"},  // there already
+        {"add", longName + "\t", "--material", "-8", "--dims", "3", "2", "1"},
+        {"add", longName + "环", "--material", "-8", "--dims", "3", "2", "1"},
+        {"delete", longName},
+        {"calc", "--core", longName + "y"},
+    };
+    for (const auto& args : runs) {
+        const auto run = Cli(args, dir.path());
+        EXPECT_NE(run.status, 0) << args[0];
+        EXPECT_THAT(run.err, HasSubstr(std::string(100, 'x') + "...")) << run.err;
+        EXPECT_THAT(run.err, ::testing::Not(HasSubstr("TAIL"))) << run.err;
+    }
+}
+
+// A "[X-26]" inside another record's line is no record: the list shows the real X-26 once, and
+// deleting it takes its own record and leaves every line of A-26.
+TEST(CliDelete, BracketedNameInsideAnotherRecordsLineIsNoRecord) {
+    test::TempDir dir;
+    const std::string a26 = "[A-26]\r\nAe = 10 [X-26]\r\nAn = 20\r\nle = 30\r\nVe = 40\r\n\r\n";
+    const std::string x26 = "[X-26]\r\nAe = 1\r\nAn = 2\r\nle = 3\r\nVe = 4\r\n\r\n";
+    test::WriteFileBytes(dir / "BaseRingCores.txt", a26 + x26);
+    EXPECT_EQ(Cli({"cores"}, dir.path()).out, CoresHeader(dir) + "A-26\nX-26\n");
+
+    auto run = Cli({"delete", "X-26"}, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Catalogue(dir), a26);
+    EXPECT_EQ(Cli({"cores"}, dir.path()).out, CoresHeader(dir) + "A-26\n");
+
+    run = Cli({"delete", "X-26"}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("no core named 'X-26'"));
+    EXPECT_EQ(Catalogue(dir), a26);
+}
+
+// Names holding backspaces, "ESC c" (reset), "ESC ( 0" (line drawing) or DEL reach the terminal
+// escaped from every table that prints them.
+TEST(CliOutput, NamesWithControlCharactersReachNoTerminalRaw) {
+    test::TempDir dir;
+    const std::string names[] = {"Bs\b\b\bT-26",
+                                 "Reset\x1B"
+                                 "c-26",
+                                 "Draw\x1B(0-26", "Del\x7F-26"};
+    std::string catalogue;
+    for (const std::string& name : names) {
+        catalogue += "[" + name + "]\r\nAe = 68.8\r\nAn = 165.1\r\nle = 65\r\nVe = 4.47\r\n\r\n";
+    }
+    test::WriteFileBytes(dir / "BaseRingCores.txt", catalogue);
+    const auto raw = [](const std::string& out) {
+        return std::any_of(out.begin(), out.end(), [](char c) {
+            const auto code = static_cast<unsigned char>(c);
+            return (code < 32 && c != '\n') || code == 127;
+        });
+    };
+    const auto cores = Cli({"cores"}, dir.path());
+    EXPECT_EQ(cores.status, 0) << cores.err;
+    EXPECT_EQ(
+        cores.out,
+        CoresHeader(dir) + "Bs\\x08\\x08\\x08T-26\nDel\\x7F-26\nDraw\\x1B(0-26\nReset\\x1Bc-26\n");
+
+    const auto rank = Cli({"rank", "--rings", "1", "--all"}, dir.path());
+    EXPECT_EQ(rank.status, 0) << rank.err;
+    EXPECT_FALSE(raw(rank.out)) << rank.out;
+    EXPECT_THAT(rank.out, HasSubstr("Reset\\x1Bc-26"));
+    EXPECT_EQ(std::count(rank.out.begin(), rank.out.end(), '\n'), 5) << rank.out;
+
+    for (const char* prefix : {"bs", "reset", "draw", "del"}) {
+        const auto calc = Cli({"calc", "--core", prefix}, dir.path());
+        EXPECT_EQ(calc.status, 0) << calc.err;
+        EXPECT_FALSE(raw(calc.out)) << calc.out;
+        EXPECT_THAT(calc.out, HasSubstr("-26\n")) << calc.out;
+    }
+    const auto json = Cli({"calc", "--core", "reset", "--json"}, dir.path());
+    EXPECT_FALSE(raw(json.out)) << json.out;
+}
+
+// A catalogue saved as UTF-8, with or without a byte-order mark: the mark is no part of the
+// first record, and the program says that the text is not Windows-1251.
+TEST(CliCores, Utf8CatalogueIsReadAndReported) {
+    test::TempDir dir;
+    const std::string record = "[T50-26]\r\nAe = 11.2\r\nAn = 39.6\r\nle = 32\r\nVe = 0.36\r\n\r\n";
+    const std::string warning = "не в кодировке Windows-1251";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"a byte-order mark", "\xEF\xBB\xBF" + record, true},
+        {"UTF-8 names", record + "[Кольцо-8]\r\nAe = 1\r\n\r\n", true},
+        {"Windows-1251", record + std::string("[Кольцо-8]\r\nAe = 1\r\n\r\n"_w1251), false},
+    };
+    for (const Case& c : cases) {
+        test::WriteFileBytes(dir / "BaseRingCores.txt", c.text);
+        const auto cores = Cli({"cores"}, dir.path());
+        EXPECT_EQ(cores.status, 0) << c.what;
+        EXPECT_THAT(cores.out, ::testing::StartsWith(CoresHeader(dir) + "T50-26\n")) << c.what;
+        EXPECT_EQ(cores.err.find(warning) != std::string::npos, c.warned) << c.what << cores.err;
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"calc", "--core", "T50-26"}, {"rank", "--rings", "1"}}) {
+            const auto run = Cli(args, dir.path());
+            EXPECT_EQ(run.status, 0) << c.what << run.err;
+            EXPECT_EQ(run.err.find(warning) != std::string::npos, c.warned) << c.what << run.err;
+        }
+        const auto calc = Cli({"calc", "--core", "T50-26", "--json"}, dir.path());
+        EXPECT_THAT(calc.out, HasSubstr("\"CoreVolume\": \"0.36\"")) << c.what;
+    }
 }
 
 }  // namespace

@@ -134,6 +134,10 @@ TEST(CliModel, BadModelOptionsAreUsageErrors) {
         {{"calc", "--model", "maker", "--core-temperature", "nan"}, "--core-temperature"},
         {{"rank", "--model", "both"}, "--model"},
         {{"rank", "--model", "maker", "--core-temperature", ""}, "--core-temperature"},
+        // Below absolute zero.
+        {{"calc", "--model", "maker", "--core-temperature", "-273.16"}, "absolute zero"},
+        {{"calc", "--model", "both", "--core-temperature", "-1e9"}, "absolute zero"},
+        {{"rank", "--model", "maker", "--core-temperature", "-300"}, "absolute zero"},
     };
     for (const Case& c : cases) {
         const auto run = Cli(c.args, dir);
@@ -141,6 +145,36 @@ TEST(CliModel, BadModelOptionsAreUsageErrors) {
         EXPECT_THAT(run.err, HasSubstr(c.named));
         EXPECT_TRUE(run.out.empty());
     }
+}
+
+// The specified model has no temperature: a core temperature given with it is said to be
+// ignored, and the output is what it is without it. Absolute zero itself is a temperature.
+TEST(CliModel, CoreTemperatureWithTheSpecifiedModelIsSaidToBeIgnored) {
+    test::TempDir dir;
+    InstallShippedCatalogue(dir);
+    const std::vector<std::string> design = {"calc", "--core", "T130-52", "--json"};
+    const auto plain = Cli(design, dir);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.err, "");
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{"--core-temperature", "90"},
+          {"--model", "specified", "--core-temperature", "-273.15"}}) {
+        std::vector<std::string> args = design;
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto run = Cli(args, dir);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_THAT(run.err, HasSubstr("--core-temperature is ignored")) << extra[1];
+        nlohmann::json object = nlohmann::json::parse(run.out);
+        object.erase("model");
+        EXPECT_EQ(object, nlohmann::json::parse(plain.out));
+    }
+    const auto rank = Cli({"rank", "--top", "1", "--core-temperature", "90"}, dir);
+    EXPECT_EQ(rank.status, 0) << rank.err;
+    EXPECT_THAT(rank.err, HasSubstr("--core-temperature is ignored"));
+    const auto maker = Cli(
+        {"calc", "--core", "T130-52", "--model", "maker", "--core-temperature", "-273.15"}, dir);
+    EXPECT_EQ(maker.status, 0) << maker.err;
+    EXPECT_EQ(maker.err, "");
 }
 
 // Each design of rank --model maker is what calc --model maker shows for that core and count.

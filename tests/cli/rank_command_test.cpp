@@ -3,9 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -102,6 +101,18 @@ TEST(CliRank, TableHasAHeaderAndOneRowPerDesign) {
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4);
 }
 
+// --top past the number of designs shows them all, as without it.
+TEST(CliRank, TopPastTheCountOfDesignsShowsThemAll) {
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "BaseRingCores.txt", kTricky);
+    const nlohmann::json all = RunJson({"rank"}, dir);
+    ASSERT_GT(all.size(), 1u);
+    EXPECT_EQ(RunJson({"rank", "--top", std::to_string(all.size())}, dir), all);
+    EXPECT_EQ(RunJson({"rank", "--top", std::to_string(all.size() + 1)}, dir), all);
+    EXPECT_EQ(RunJson({"rank", "--top", "9223372036854775807"}, dir), all);
+    EXPECT_EQ(RunJson({"rank", "--top", "1"}, dir).size(), 1u);
+}
+
 TEST(CliRank, BadInputIsAUsageErrorNamingIt) {
     test::TempDir dir;
     test::WriteFileBytes(dir / "BaseRingCores.txt", kTricky);
@@ -115,6 +126,7 @@ TEST(CliRank, BadInputIsAUsageErrorNamingIt) {
         {{"rank", "CoreArea=2"}, "CoreArea"},
         {{"rank", "Turns=2"}, "Turns"},
         {{"rank", "MaterialCode=x"}, "MaterialCode"},
+        {{"rank", "MaterialCode=7"}, "MaterialCode"},
         {{"rank", "--rings", "0-3"}, "0-3"},
         {{"rank", "--rings", "2-6"}, "2-6"},
         {{"rank", "--rings", "3-2"}, "3-2"},

@@ -213,7 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostileFileCase{"ZeroByte", std::string(1, '\0') + SampleCatalogue(),
                         std::string(kCatalogueZeroByteEditMessage)},
-        HostileFileCase{"CutLastRecord", SampleCatalogue() + "[T80-2", CutRecordMessage("T80-2")}),
+        HostileFileCase{"CutLastRecord", SampleCatalogue() + "[T80-2", CutRecordMessage("T80-2")},
+        HostileFileCase{"CutRecordInTheMiddle", "[T80-2\r\nAe = 1\r\n\r\n" + SampleCatalogue(),
+                        CutRecordMessage("T80-2")}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(AddDeleteTest, AddThatWouldPassTheSizeLimitIsRefused) {
@@ -312,6 +314,14 @@ INSTANTIATE_TEST_SUITE_P(
                        true,
                        true,
                        {kAddQuestion, std::string(kControlCharacterNameMessage)}},
+        RefusedAddCase{"BlankName", ctl::kDataEntry, "   ", true, true, {kAddQuestion, kEmptyName}},
+        RefusedAddCase{"Del",
+                       ctl::kDataEntry,
+                       "R\x7F"
+                       "1",
+                       true,
+                       true,
+                       {kAddQuestion, std::string(kControlCharacterNameMessage)}},
         RefusedAddCase{"ClosingBracket",
                        ctl::kDimensionEntry,
                        "R1]x",
@@ -320,13 +330,33 @@ INSTANTIATE_TEST_SUITE_P(
                        {kAddQuestion, std::string(kBracketNameMessage)}}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(AddDeleteTest, NameOfBlanksCountsAsFilledIn) {
+TEST_F(AddDeleteTest, DimensionOfBlanksCountsAsFilledIn) {
     StartWithSample();
     window_.ClickCheckBox(ctl::kDimensionEntry);
-    window_.TypeCoreName(" ");
+    window_.TypeCoreName("R1");
     TypeDimensions(" ", "10", "5");
     AddConfirmed();
-    EXPECT_EQ(CatalogueOnDisk().substr(SampleCatalogue().size(), 5), "[ ]\r\n");
+    EXPECT_EQ(CatalogueOnDisk().substr(SampleCatalogue().size(), 3), "[R1");
+}
+
+// "Удалить из базы" on X-26 where a "[X-26]" also stands inside A-26's line: X-26's own record
+// goes, and every line of A-26 stays.
+TEST_F(AddDeleteTest, DeleteTakesTheRecordNotABracketedNameInsideAnotherRecord) {
+    const std::string a26 = "[A-26]\r\nAe = 10 [X-26]\r\nAn = 20\r\nle = 30\r\nVe = 40\r\n\r\n";
+    const SampleCore x26{"X-26", "1", "2", "3", "4"};
+    WriteCatalogue(a26 + SampleCatalogue() + x26.Record());
+    Start();
+    EXPECT_EQ(ListedCores(), (std::vector<std::string>{"A-26", "Plain", "T50-52", "T50-8", "T68-26",
+                                                       "W60-52", "X-26"}));
+    window_.ChooseCore("X-26");
+    EXPECT_EQ(Shown("CoreArea"), "1");
+
+    DeleteConfirmed();
+    EXPECT_EQ(CatalogueOnDisk(), a26 + SampleCatalogue());
+    EXPECT_EQ(ListedCores(),
+              (std::vector<std::string>{"A-26", "Plain", "T50-52", "T50-8", "T68-26", "W60-52"}));
+    window_.ChooseCore("A-26");
+    EXPECT_EQ(Shown("CoreVolume"), "40");
 }
 
 TEST_F(AddDeleteTest, DeletesTheSelectedRecord) {

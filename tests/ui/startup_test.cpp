@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_text.h"
 #include "support/failing_fs.h"
 #include "ui/dialog_fixture.h"
 
@@ -221,6 +222,24 @@ TEST_F(DialogTest, CatalogueWithAZeroByteIsReportedAndListedUpToIt) {
     EXPECT_EQ(dialog_->catalogueText(), kT68.Record());
     EXPECT_EQ(window_.List(ctl::kCoreList).items, (std::vector<std::string>{"T68-26"}));
     EXPECT_EQ(window_.SelectedCore(), "T68-26");
+}
+
+// A catalogue saved as UTF-8 with a byte-order mark: the mark is no part of the first record,
+// whose data are read, and the start says that the text is not Windows-1251.
+TEST_F(DialogTest, Utf8CatalogueIsReadAndReportedAtStart) {
+    WriteCatalogue("\xEF\xBB\xBF" + kT68.Record() + "[Кольцо-8]\r\nAe = 1\r\n\r\n");
+    Start();
+
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{std::string(kCatalogueNotWindows1251Message)}));
+    EXPECT_EQ(window_.SelectedCore(), "T68-26");
+    ExpectShowsCalculation(kT68, 0);
+}
+
+TEST_F(DialogTest, Windows1251CatalogueGivesNoEncodingMessage) {
+    WriteCatalogue(SampleCatalogue() + std::string("[Кольцо-8]\r\nAe = 1\r\n\r\n"_w1251));
+    Start();
+    EXPECT_TRUE(window_.boxes.empty());
 }
 
 }  // namespace
