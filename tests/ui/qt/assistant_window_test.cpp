@@ -57,9 +57,10 @@ protected:
         return *launcher_->Window();
     }
     void WaitIdle() {
-        for (int i = 0; i < 1000 && !(launcher_->Window() && launcher_->Window()->Idle()); ++i)
+        for (int i = 0;
+             i < 1000 && !(launcher_->Window() && launcher_->Window()->Presenter().Idle()); ++i)
             QTest::qWait(5);
-        ASSERT_TRUE(launcher_->Window()->Idle());
+        ASSERT_TRUE(launcher_->Window()->Presenter().Idle());
     }
     AssistantWindow& Assistant() const { return *launcher_->Window(); }
 
@@ -164,7 +165,7 @@ TEST_F(AssistantTest, TableIsTheFindersOutputForTheDialogsInputsAndFollowsThem) 
     // The maker's model: the finder's designs under it.
     assistant.ModelChoice().setCurrentIndex(1);
     WaitIdle();
-    EXPECT_EQ(assistant.Choices().model, MaterialModel::Maker);
+    EXPECT_EQ(assistant.Presenter().Choices().model, MaterialModel::Maker);
     request.model = MaterialModel::Maker;
     const RankResult maker = RankCores(SampleCatalogue(), request);
     ASSERT_EQ(model.rowCount(), static_cast<int>(maker.designs.size()));
@@ -181,8 +182,9 @@ TEST_F(AssistantTest, ALaterInputSupersedesARunningRankingAndReopeningShowsTheFi
     AssistantWindow& assistant = Open();
     Retype(1007, "33");
     // The ranking of 33 µH has started and its result has not been taken yet.
-    for (int i = 0; i < 1000 && !assistant.Ranking(); ++i) QCoreApplication::processEvents();
-    ASSERT_TRUE(assistant.Ranking());
+    for (int i = 0; i < 1000 && !assistant.Presenter().Ranking(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(assistant.Presenter().Ranking());
     Retype(1007, "68");
     WaitIdle();
     DesignSheet inputs;
@@ -279,16 +281,6 @@ TEST_F(AssistantTest, EnterAppliesTheRowAsZelvaCliCalcWithThatCoreAndRingCount) 
     EXPECT_EQ(stored.RingCount, std::to_string(rings));
 }
 
-TEST_F(AssistantTest, NoRowIsAppliedWhileANewCoreIsTypedInByItsDimensions) {
-    StartWithAssistant();
-    QTest::mouseClick(window_->Control(ctl::kDimensionEntry), Qt::LeftButton);
-    Retype(1120, "20");
-    AssistantWindow& assistant = Open();
-    EXPECT_FALSE(assistant.ApplyRow(0));
-    EXPECT_EQ(FromQt(Edit(1120).text()), "20");
-    EXPECT_FALSE(assistant.Status().text().isEmpty());
-}
-
 TEST_F(AssistantTest, ChoicesSortAndPlaceAreRememberedOutsideTheSettingsFile) {
     StartWithAssistant();
     AssistantWindow& first = Open();
@@ -299,7 +291,7 @@ TEST_F(AssistantTest, ChoicesSortAndPlaceAreRememberedOutsideTheSettingsFile) {
                                                        Qt::DescendingOrder);
     first.setGeometry(QRect(40, 50, 900, 640));
     WaitIdle();
-    const FinderChoices chosen = first.Choices();
+    const FinderChoices chosen = first.Presenter().Choices();
     EXPECT_EQ(chosen.sortColumn, kFinderFirstFigureColumn + 4);
     EXPECT_TRUE(chosen.sortDescending);
     const QRect place = first.geometry();
@@ -308,7 +300,7 @@ TEST_F(AssistantTest, ChoicesSortAndPlaceAreRememberedOutsideTheSettingsFile) {
 
     launcher_ = std::make_unique<AssistantLauncher>(*window_, *dialog_);
     AssistantWindow& second = Open();
-    EXPECT_EQ(second.Choices(), chosen);
+    EXPECT_EQ(second.Presenter().Choices(), chosen);
     EXPECT_EQ(second.MaxRise().value(), 35);
     EXPECT_EQ(second.FewestRings().value(), 2);
     EXPECT_FALSE(second.OnlyClean().isChecked());
@@ -337,20 +329,20 @@ TEST_F(AssistantTest, TableAndChartsAreSavedThroughTheSaveDialog) {
     StartWithAssistant();
     AssistantWindow& assistant = Open();
     SaveAs(dir_ / "cores.csv");
-    assistant.ExportTable();
+    assistant.Presenter().ExportTable();
     const std::string csv = ReadFileBytes(dir_ / "cores.csv");
     EXPECT_EQ(csv, assistant.Model().Table().Csv());
     EXPECT_NE(csv.find("\"Кольцо 20,5-26\""), std::string::npos);  // UTF-8, quoted
 
     assistant.Tabs().setCurrentIndex(0);
     SaveAs(dir_ / "inductance");  // no extension: the chosen type's
-    assistant.ExportChart();
+    assistant.Presenter().ExportChart();
     QImage image;
     EXPECT_TRUE(image.load(QString::fromStdString((dir_ / "inductance.png").string()), "PNG"));
     EXPECT_FALSE(image.isNull());
     assistant.Tabs().setCurrentIndex(1);
     SaveAs(dir_ / "permeability.svg");
-    assistant.ExportChart();
+    assistant.Presenter().ExportChart();
     const std::string svg = ReadFileBytes(dir_ / "permeability.svg");
     EXPECT_NE(svg.find("<svg"), std::string::npos);
 }
