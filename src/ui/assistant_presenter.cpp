@@ -38,6 +38,10 @@ bool EndsWithNoCase(const std::string& text, std::string_view end) {
         [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
+std::string NotWrittenText(const std::filesystem::path& path) {
+    return std::string("Не удалось записать файл "_w1251) + FullPathText(path);
+}
+
 }  // namespace
 
 std::span<const AssistantModel> AssistantModels() {
@@ -262,34 +266,40 @@ bool AssistantPresenter::ApplyRow(int row) {
     return choice == Choice::Chosen;
 }
 
+std::optional<SaveAnswer> AssistantPresenter::AskExportName(std::string_view title,
+                                                            FilterText first, FilterText second,
+                                                            std::string_view initialName) {
+    FileDialogRequest request;
+    request.title = title;
+    for (const FilterText& filter : {first, second}) {
+        request.filters.push_back({std::string(filter.first), std::string(filter.second)});
+    }
+    request.initialName = initialName;
+    std::optional<SaveAnswer> answer = view_.AskSaveFileName(request);
+    if (answer && answer->path.empty()) answer.reset();
+    return answer;
+}
+
 void AssistantPresenter::WriteExport(const std::filesystem::path& path, const std::string& bytes) {
     const WriteResult result = WriteFileSafely(path, bytes);
     if (!result.ok()) {
-        view_.ShowError(std::string("Не удалось записать файл "_w1251) + FullPathText(path) + "\n" +
-                        result.message);
+        view_.ShowError(NotWrittenText(path) + "\n" + result.message);
     }
 }
 
 void AssistantPresenter::ExportTable() {
-    FileDialogRequest request;
-    request.title = "Сохранить таблицу"_w1251;
-    request.filters = {FileFilter{std::string("Таблица CSV"_w1251), "*.csv"},
-                       FileFilter{std::string("Все файлы"_w1251), "*.*"}};
-    request.initialName = "cores.csv";
-    const std::optional<SaveAnswer> answer = view_.AskSaveFileName(request);
-    if (!answer || answer->path.empty()) return;
-    WriteExport(answer->path, table_.Csv());
+    const std::optional<SaveAnswer> answer =
+        AskExportName("Сохранить таблицу"_w1251, {"Таблица CSV"_w1251, "*.csv"},
+                      {"Все файлы"_w1251, "*.*"}, "cores.csv");
+    if (answer) WriteExport(answer->path, table_.Csv());
 }
 
 void AssistantPresenter::ExportChart() {
     if (!view_.ChartShown()) return;
-    FileDialogRequest request;
-    request.title = "Сохранить график"_w1251;
-    request.filters = {FileFilter{std::string("Рисунок PNG"_w1251), "*.png"},
-                       FileFilter{std::string("Рисунок SVG"_w1251), "*.svg"}};
-    request.initialName = "chart.png";
-    const std::optional<SaveAnswer> answer = view_.AskSaveFileName(request);
-    if (!answer || answer->path.empty()) return;
+    const std::optional<SaveAnswer> answer =
+        AskExportName("Сохранить график"_w1251, {"Рисунок PNG"_w1251, "*.png"},
+                      {"Рисунок SVG"_w1251, "*.svg"}, "chart.png");
+    if (!answer) return;
     std::filesystem::path path = answer->path;
     // A name typed without an extension takes the chosen type's.
     if (!path.filename().has_extension()) path += answer->filter == 1 ? ".svg" : ".png";
@@ -297,7 +307,7 @@ void AssistantPresenter::ExportChart() {
         EndsWithNoCase(path.string(), ".svg") ? ChartFormat::Svg : ChartFormat::Png;
     const std::optional<std::string> bytes = view_.ChartBytes(format);
     if (!bytes) {
-        view_.ShowError(std::string("Не удалось записать файл "_w1251) + FullPathText(path));
+        view_.ShowError(NotWrittenText(path));
         return;
     }
     WriteExport(path, *bytes);

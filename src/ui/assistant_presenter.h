@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "design/finder_table.h"
@@ -90,6 +91,10 @@ private:
     void ChoicesChanged();
     void RankingDone(std::uint64_t ticket, FinderTable table);
     void CancelRunning();
+    // The Save dialog with two filters (description, pattern); nothing when cancelled.
+    using FilterText = std::pair<std::string_view, std::string_view>;
+    std::optional<SaveAnswer> AskExportName(std::string_view title, FilterText first,
+                                            FilterText second, std::string_view initialName);
     void WriteExport(const std::filesystem::path& path, const std::string& bytes);
 
     IAssistantView& view_;
