@@ -51,7 +51,7 @@ void BM_TableOfLargestCatalogueInTheWindow(benchmark::State& state) {
         launcher->Open();
         zelva::AssistantWindow& assistant = *launcher->Window();
         const auto waitShown = [&] {
-            while (!assistant.Idle()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            while (!assistant.Presenter().Idle()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         };
         waitShown();
 

@@ -130,6 +130,10 @@ std::vector<CalculationWarning> RankResult::Warnings(const RankedDesign& design)
 
 namespace {
 
+bool Cancelled(const RankRequest& request) {
+    return request.cancel != nullptr && request.cancel->load(std::memory_order_relaxed);
+}
+
 // The designs of the cores [begin, end) of the list, with their figure texts.
 struct RankPart {
     std::vector<RankedDesign> designs;
@@ -150,6 +154,7 @@ void RankCoreRange(const std::vector<CoreData>& cores, std::size_t begin, std::s
         // inputs read the same after their commas have become points.
         DesignSheet sheet = request.inputs;
         for (std::size_t core = begin; core < end; ++core) {
+            if (Cancelled(request)) break;
             const CoreData& data = cores[core];
             if (!request.all && !data.complete) continue;
             for (int rings = request.fewestRings; rings <= request.mostRings; ++rings) {
@@ -191,6 +196,7 @@ RankResult RankCores(std::string_view catalogueText, const RankRequest& request)
             cores.push_back(MakeCoreData(std::move(listed[i].values), result.cores[i]));
         }
     }
+    if (Cancelled(request)) return result;
 
     // The list is cut into one stretch of cores per worker; the first runs in this thread.
     const std::size_t workers = WorkerCount(request, cores.size());

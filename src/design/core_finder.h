@@ -5,6 +5,7 @@
 // filtered and ordered.
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -40,6 +41,9 @@ struct RankRequest {
     // Threads that calculate (at most 64); 0 for one per processor. The result does not depend
     // on it.
     unsigned threads = 0;
+    // Set by whoever waits for the result when it is no longer wanted: the ranking stops at the
+    // next core and returns what it has, which is then incomplete. None: it runs to the end.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // The result fields that the finder shows of each design, by their sheet names.

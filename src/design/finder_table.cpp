@@ -135,8 +135,10 @@ std::string FinderTable::Csv() const {
 }
 
 FinderTable RankForFinder(std::string_view catalogueText, const DesignSheet& inputs,
-                          const FinderChoices& choices) {
-    FinderTable table(RankCores(catalogueText, MakeFinderRequest(inputs, choices)));
+                          const FinderChoices& choices, const std::atomic<bool>* cancel) {
+    RankRequest request = MakeFinderRequest(inputs, choices);
+    request.cancel = cancel;
+    FinderTable table(RankCores(catalogueText, request));
     table.Sort(choices.sortColumn, choices.sortDescending);
     return table;
 }

@@ -83,8 +83,8 @@ private:
     bool descending_ = false;
 };
 
-// RankCores for these inputs and choices, sorted as chosen.
+// RankCores for these inputs and choices, sorted as chosen; `cancel` as RankRequest's.
 FinderTable RankForFinder(std::string_view catalogueText, const DesignSheet& inputs,
-                          const FinderChoices& choices);
+                          const FinderChoices& choices, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace zelva

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -261,6 +262,26 @@ TEST(RankCores, EmptyCatalogueGivesNoDesign) {
     const RankResult result = RankCores("", AllDesigns());
     EXPECT_TRUE(result.cores.empty());
     EXPECT_TRUE(result.designs.empty());
+}
+
+TEST(RankCores, ACancelledRankingStopsWithItsCoresListedAndNoDesignOfTheRest) {
+    std::string catalogue;
+    for (int i = 0; i < 2000; ++i) {
+        catalogue +=
+            "[K" + std::to_string(i) + "-26]\r\nAe = 25\r\nAn = 78\r\nle = 47\r\nVe = 1.2\r\n\r\n";
+    }
+    for (const unsigned threads : {1u, 4u}) {
+        RankRequest request = AllDesigns();
+        request.threads = threads;
+        std::atomic<bool> cancel = false;
+        request.cancel = &cancel;
+        const RankResult whole = RankCores(catalogue, request);
+        EXPECT_EQ(whole.designs.size(), 2000u * 5) << threads;
+        cancel = true;
+        const RankResult cancelled = RankCores(catalogue, request);
+        EXPECT_EQ(cancelled.cores, whole.cores) << threads;
+        EXPECT_TRUE(cancelled.designs.empty()) << threads;
+    }
 }
 
 }  // namespace

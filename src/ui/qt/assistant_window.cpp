@@ -5,8 +5,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,7 +16,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
+#include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
@@ -27,7 +28,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
-#include "design/model_comparison.h"
 #include "ui/qt/design_charts.h"
 #include "ui/qt/finder_model.h"
 #include "ui/qt/qt_text.h"
@@ -51,37 +51,88 @@ QLabel* Label(std::string_view cp1251, QWidget* parent) {
     return new QLabel(ToQt(cp1251), parent);
 }
 
+QString Key(std::string_view key) {
+    return QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()));
+}
+
 }  // namespace
 
+// Rankings in the worker threads of Qt's pool; each result is handed over in the window's
+// thread. Results still running when the ranker goes are never handed over.
+class QtRanker : public QObject, public IRanker {
+public:
+    void Start(RankingJob job, std::function<void(FinderTable)> done) override {
+        auto* watcher = new QFutureWatcher<FinderTable>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [watcher, done = std::move(done)] {
+            watcher->deleteLater();
+            done(watcher->future().takeResult());
+        });
+        watcher->setFuture(QtConcurrent::run([job = std::move(job)] {
+            return RankForFinder(*job.catalogue, job.inputs, job.choices, job.cancel.get());
+        }));
+    }
+};
+
+// The group "DesignAssistant" of the user's QSettings.
+class QtAssistantSettings : public IAssistantSettings {
+public:
+    std::optional<long long> ReadNumber(std::string_view key) override {
+        const QVariant value = Read(key);
+        bool ok = false;
+        const long long number = value.toLongLong(&ok);
+        return value.isValid() && ok ? std::optional<long long>(number) : std::nullopt;
+    }
+    std::optional<bool> ReadFlag(std::string_view key) override {
+        const QVariant value = Read(key);
+        return value.isValid() ? std::optional<bool>(value.toBool()) : std::nullopt;
+    }
+    void WriteNumber(std::string_view key, int value) override { Write(key, value); }
+    void WriteFlag(std::string_view key, bool value) override { Write(key, value); }
+
+private:
+    static QVariant Read(std::string_view key) {
+        QSettings settings = Settings();
+        return settings.value(kGroup + QLatin1Char('/') + Key(key));
+    }
+    static void Write(std::string_view key, const QVariant& value) {
+        QSettings settings = Settings();
+        settings.setValue(kGroup + QLatin1Char('/') + Key(key), value);
+    }
+};
+
 AssistantWindow::AssistantWindow(ZelvaWindow& main, CZelvaDlg& dialog)
-    : QWidget(&main, Qt::Window), main_(main), dialog_(dialog) {
+    : QWidget(&main, Qt::Window), main_(main) {
     setWindowTitle(ToQt("Подбор сердечника"_w1251));
     setWindowIcon(main.windowIcon());
+    ranker_ = std::make_unique<QtRanker>();
+    settings_ = std::make_unique<QtAssistantSettings>();
     schedule_ = new QTimer(this);
     schedule_->setSingleShot(true);
     schedule_->setInterval(0);
-    connect(schedule_, &QTimer::timeout, this, &AssistantWindow::StartRanking);
     progressDelay_ = new QTimer(this);
     progressDelay_->setSingleShot(true);
     progressDelay_->setInterval(kProgressDelayMs);
-    connect(&watcher_, &QFutureWatcher<FinderTable>::finished, this, &AssistantWindow::RankingDone);
 
     BuildControls();
-    RestoreSettings();
+    RestoreLayout();
+    presenter_ = std::make_unique<AssistantPresenter>(*this, dialog, *ranker_, *settings_);
+    model_->Show(presenter_->Table());
+    connect(schedule_, &QTimer::timeout, this, [this] { presenter_->StartRanking(); });
 
     // Whatever the user types into an input of the main dialog ranks again.
     for (const SheetField& field : SheetFields()) {
         if (field.group != SheetFieldGroup::Input) continue;
         if (auto* edit = qobject_cast<QLineEdit*>(main.Control(field.controlId))) {
-            connect(edit, &QLineEdit::textChanged, this, &AssistantWindow::ScheduleRanking);
+            connect(edit, &QLineEdit::textChanged, this, [this] { presenter_->ScheduleRanking(); });
         }
     }
 }
 
 AssistantWindow::~AssistantWindow() {
-    SaveSettings();
-    // A worker still running finishes on its own copies; its result is not waited for.
-    watcher_.disconnect(this);
+    SaveLayout();
+    // The table's model reads the presenter's table: it shows none before the presenter goes.
+    model_->Show(FinderModel::Empty());
+    presenter_.reset();
 }
 
 void AssistantWindow::BuildControls() {
@@ -90,7 +141,7 @@ void AssistantWindow::BuildControls() {
     auto* filters = new QHBoxLayout;
     filters->addWidget(Label("Перегрев не более, град.:"_w1251, this));
     maxRise_ = new QSpinBox(this);
-    maxRise_->setRange(0, 999);
+    maxRise_->setRange(0, kMostRiseBound);
     maxRise_->setSpecialValueText(ToQt("любой"_w1251));
     maxRise_->setToolTip(
         ToQt("Наибольший ожидаемый перегрев магнитопровода; \"любой\" - без ограничения"_w1251));
@@ -98,11 +149,11 @@ void AssistantWindow::BuildControls() {
     filters->addSpacing(12);
     filters->addWidget(Label("Число колец от"_w1251, this));
     fewestRings_ = new QSpinBox(this);
-    fewestRings_->setRange(1, 5);
+    fewestRings_->setRange(1, kMostRingsBound);
     filters->addWidget(fewestRings_);
     filters->addWidget(Label("до"_w1251, this));
     mostRings_ = new QSpinBox(this);
-    mostRings_->setRange(1, 5);
+    mostRings_->setRange(1, kMostRingsBound);
     filters->addWidget(mostRings_);
     filters->addSpacing(12);
     onlyClean_ = new QCheckBox(ToQt("Только без предупреждений"_w1251), this);
@@ -110,8 +161,7 @@ void AssistantWindow::BuildControls() {
     filters->addSpacing(12);
     filters->addWidget(Label("Модель:"_w1251, this));
     modelChoice_ = new QComboBox(this);
-    modelChoice_->addItem(ToQt("Основная"_w1251), static_cast<int>(MaterialModel::Specified));
-    modelChoice_->addItem(ToQt("Производителя"_w1251), static_cast<int>(MaterialModel::Maker));
+    for (const AssistantModel& model : AssistantModels()) modelChoice_->addItem(ToQt(model.label));
     modelChoice_->setToolTip(
         ToQt("Модель материала для таблицы: основная (таблица проницаемости) или по аппроксимациям "
              "производителя (при 25 °C)"_w1251));
@@ -142,15 +192,10 @@ void AssistantWindow::BuildControls() {
     table_->setToolTip(ToQt("Enter или двойной щелчок - взять сердечник в расчет"_w1251));
     connect(table_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             [this](int column, Qt::SortOrder order) {
-                model_->SetSort(column, order == Qt::DescendingOrder);
+                presenter_->SortBy(column, order == Qt::DescendingOrder);
             });
-    connect(model_, &FinderModel::SortChanged, this, [this](int column, bool descending) {
-        choices_.sortColumn = column;
-        choices_.sortDescending = descending;
-        SaveSettings();
-    });
     connect(table_, &QAbstractItemView::activated, this,
-            [this](const QModelIndex& index) { ApplyRow(index.row()); });
+            [this](const QModelIndex& index) { presenter_->ApplyRow(index.row()); });
 
     tabs_ = new QTabWidget(splitter_);
     charts_ = std::make_unique<DesignCharts>(tabs_);
@@ -190,96 +235,72 @@ void AssistantWindow::BuildControls() {
         button->setAutoDefault(false);
         bottom->addWidget(button);
     }
-    connect(saveTable, &QPushButton::clicked, this, &AssistantWindow::ExportTable);
-    connect(saveChart, &QPushButton::clicked, this, &AssistantWindow::ExportChart);
+    connect(saveTable, &QPushButton::clicked, this, [this] { presenter_->ExportTable(); });
+    connect(saveChart, &QPushButton::clicked, this, [this] { presenter_->ExportChart(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(progressDelay_, &QTimer::timeout, progress_, &QWidget::show);
     layout->addLayout(bottom);
 
-    for (QSpinBox* box : {maxRise_, fewestRings_, mostRings_}) {
-        connect(box, &QSpinBox::valueChanged, this, &AssistantWindow::ChoicesEdited);
-    }
-    connect(onlyClean_, &QCheckBox::toggled, this, &AssistantWindow::ChoicesEdited);
-    connect(modelChoice_, &QComboBox::currentIndexChanged, this, &AssistantWindow::ChoicesEdited);
+    connect(maxRise_, &QSpinBox::valueChanged, this, [this](int v) { presenter_->SetMaxRise(v); });
+    connect(fewestRings_, &QSpinBox::valueChanged, this,
+            [this](int v) { presenter_->SetFewestRings(v); });
+    connect(mostRings_, &QSpinBox::valueChanged, this,
+            [this](int v) { presenter_->SetMostRings(v); });
+    connect(onlyClean_, &QCheckBox::toggled, this,
+            [this](bool on) { presenter_->SetOnlyClean(on); });
+    connect(modelChoice_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) presenter_->SetModel(static_cast<std::size_t>(index));
+    });
 }
 
-void AssistantWindow::RestoreSettings() {
+void AssistantWindow::RestoreLayout() {
     QSettings settings = Settings();
     settings.beginGroup(kGroup);
-    FinderChoices c;
-    const int rise = settings.value(QStringLiteral("maxRise"), 0).toInt();
-    if (rise > 0) c.maxRise = rise;
-    c.fewestRings =
-        std::clamp(settings.value(QStringLiteral("fewestRings"), c.fewestRings).toInt(), 1, 5);
-    c.mostRings = std::clamp(settings.value(QStringLiteral("mostRings"), c.mostRings).toInt(),
-                             c.fewestRings, 5);
-    c.onlyClean = settings.value(QStringLiteral("onlyClean"), c.onlyClean).toBool();
-    const int model = settings.value(QStringLiteral("model"), 0).toInt();
-    if (modelChoice_->findData(model) >= 0) c.model = static_cast<MaterialModel>(model);
-    c.sortColumn = std::clamp(settings.value(QStringLiteral("sortColumn"), -1).toInt(), -1,
-                              kFinderColumnCount - 1);
-    c.sortDescending = settings.value(QStringLiteral("sortDescending"), false).toBool();
     const QByteArray geometry = settings.value(QStringLiteral("geometry")).toByteArray();
     const QByteArray splitter = settings.value(QStringLiteral("splitter")).toByteArray();
     const int tab = settings.value(QStringLiteral("tab"), 0).toInt();
     settings.endGroup();
 
-    {
-        const QSignalBlocker b1(maxRise_), b2(fewestRings_), b3(mostRings_), b4(onlyClean_),
-            b5(modelChoice_);
-        maxRise_->setValue(c.maxRise ? static_cast<int>(*c.maxRise) : 0);
-        fewestRings_->setValue(c.fewestRings);
-        mostRings_->setValue(c.mostRings);
-        onlyClean_->setChecked(c.onlyClean);
-        modelChoice_->setCurrentIndex(modelChoice_->findData(static_cast<int>(c.model)));
-    }
-    choices_ = c;
-    model_->SetSort(c.sortColumn, c.sortDescending);
-    {
-        const QSignalBlocker block(table_->horizontalHeader());
-        table_->horizontalHeader()->setSortIndicator(
-            c.sortColumn, c.sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    }
     tabs_->setCurrentIndex(std::clamp(tab, 0, tabs_->count() - 1));
     if (geometry.isEmpty() || !restoreGeometry(geometry)) {
         resize(980, 720);
         move(main_.frameGeometry().center() - rect().center());
     }
+    // The window lies on a screen, whatever the stored place: on the screen it overlaps most,
+    // no larger than that screen's room and wholly inside it.
+    const QRect frame = frameGeometry();
+    QScreen* best = QGuiApplication::primaryScreen();
+    long long bestArea = -1;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect common = screen->availableGeometry().intersected(frame);
+        const long long area = common.isEmpty() ? 0 : 1LL * common.width() * common.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    if (best != nullptr) {
+        const QRect room = best->availableGeometry();
+        const QSize frameExtra = frame.size() - size();
+        const QSize fitted = size().boundedTo(room.size() - frameExtra);
+        if (fitted != size()) resize(fitted);
+        QRect placed = frameGeometry();
+        placed.moveLeft(std::clamp(placed.left(), room.left(),
+                                   std::max(room.left(), room.right() - placed.width() + 1)));
+        placed.moveTop(std::clamp(placed.top(), room.top(),
+                                  std::max(room.top(), room.bottom() - placed.height() + 1)));
+        if (placed.topLeft() != frameGeometry().topLeft()) move(placed.topLeft());
+    }
     if (!splitter.isEmpty()) splitter_->restoreState(splitter);
 }
 
-void AssistantWindow::SaveSettings() const {
+void AssistantWindow::SaveLayout() const {
     QSettings settings = Settings();
     settings.beginGroup(kGroup);
-    settings.setValue(QStringLiteral("maxRise"),
-                      choices_.maxRise ? static_cast<int>(*choices_.maxRise) : 0);
-    settings.setValue(QStringLiteral("fewestRings"), choices_.fewestRings);
-    settings.setValue(QStringLiteral("mostRings"), choices_.mostRings);
-    settings.setValue(QStringLiteral("onlyClean"), choices_.onlyClean);
-    settings.setValue(QStringLiteral("model"), static_cast<int>(choices_.model));
-    settings.setValue(QStringLiteral("sortColumn"), choices_.sortColumn);
-    settings.setValue(QStringLiteral("sortDescending"), choices_.sortDescending);
     settings.setValue(QStringLiteral("geometry"), saveGeometry());
     settings.setValue(QStringLiteral("splitter"), splitter_->saveState());
     settings.setValue(QStringLiteral("tab"), tabs_->currentIndex());
     settings.endGroup();
-}
-
-void AssistantWindow::ChoicesEdited() {
-    // The two ring counts keep their order: the one not being changed follows.
-    if (sender() == fewestRings_ && mostRings_->value() < fewestRings_->value()) {
-        mostRings_->setValue(fewestRings_->value());
-    } else if (sender() == mostRings_ && fewestRings_->value() > mostRings_->value()) {
-        fewestRings_->setValue(mostRings_->value());
-    }
-    choices_.maxRise =
-        maxRise_->value() > 0 ? std::optional<double>(maxRise_->value()) : std::nullopt;
-    choices_.fewestRings = fewestRings_->value();
-    choices_.mostRings = mostRings_->value();
-    choices_.onlyClean = onlyClean_->isChecked();
-    choices_.model = static_cast<MaterialModel>(modelChoice_->currentData().toInt());
-    SaveSettings();
-    ScheduleRanking();
 }
 
 void AssistantWindow::Present() {
@@ -291,168 +312,122 @@ void AssistantWindow::Present() {
     if (!wasVisible) {
         // Opened: the table has the focus with its first row current, also after the ranking
         // that follows.
-        firstRowCurrent_ = true;
-        if (model_->rowCount() > 0) table_->setCurrentIndex(model_->index(0, 0));
         table_->setFocus(Qt::OtherFocusReason);
-        OnCalculated();
+        presenter_->Opened();
     }
 }
 
-void AssistantWindow::OnCalculated() {
-    charts_->Show(dialog_.sheet(), dialog_.coreName());
-    ShowComparison();
-    ScheduleRanking();
-}
-
-void AssistantWindow::ShowComparison() {
-    const ModelComparison comparison = CompareModels(dialog_.sheet(), dialog_.coreName());
-    const auto warnings = [](const std::vector<CalculationWarning>& list) {
-        return list.empty() ? ToQt("нет"_w1251) : WarningsText(list);
-    };
-    comparison_->setRowCount(static_cast<int>(comparison.rows.size()) + 1);
-    int row = 0;
-    const auto put = [&](const QString& label, const QString& left, const QString& right,
-                         const QString& difference) {
-        const QString texts[4] = {label, left, right, difference};
-        for (int c = 0; c < 4; ++c) {
-            auto* item = new QTableWidgetItem(texts[c]);
-            item->setTextAlignment(Qt::AlignVCenter | (c == 0 ? Qt::AlignLeft : Qt::AlignRight));
-            comparison_->setItem(row, c, item);
-        }
-        ++row;
-    };
-    for (const ComparisonRow& r : comparison.rows) {
-        put(ToQt(r.label), ToQt(r.specified), ToQt(r.maker), ToQt(PercentText(r.percent)));
-    }
-    put(ToQt("Предупреждения"_w1251), warnings(comparison.specifiedWarnings),
-        warnings(comparison.makerWarnings), {});
-}
-
-bool AssistantWindow::Idle() const {
-    return !schedule_->isActive() && !running_;
+bool AssistantWindow::IsShown() {
+    return isVisible();
 }
 
 void AssistantWindow::ScheduleRanking() {
-    if (isVisible()) schedule_->start();
+    schedule_->start();
 }
 
-void AssistantWindow::StartRanking() {
-    if (!catalogue_ || *catalogue_ != dialog_.catalogueText()) {
-        catalogue_ = std::make_shared<const std::string>(dialog_.catalogueText());
+void AssistantWindow::ShowChoices(const FinderChoices& c) {
+    const QSignalBlocker b1(maxRise_), b2(fewestRings_), b3(mostRings_), b4(onlyClean_),
+        b5(modelChoice_), b6(table_->horizontalHeader());
+    maxRise_->setValue(c.maxRise ? static_cast<int>(*c.maxRise) : 0);
+    fewestRings_->setValue(c.fewestRings);
+    mostRings_->setValue(c.mostRings);
+    onlyClean_->setChecked(c.onlyClean);
+    const auto models = AssistantModels();
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        if (models[i].model == c.model) modelChoice_->setCurrentIndex(static_cast<int>(i));
     }
-    Ranked next{dialog_.SheetInControls(), choices_, catalogue_};
-    const auto same = [&](const std::optional<Ranked>& r) {
-        return r && r->inputs == next.inputs && r->choices == next.choices &&
-               r->catalogue == next.catalogue;
-    };
-    if (running_) {
-        // The newer inputs supersede the running ranking: it is dropped when it ends.
-        rankAgain_ = !same(running_);
-        return;
-    }
-    if (same(shown_)) return;
-    running_ = next;
-    rankAgain_ = false;
-    progressDelay_->start();
-    watcher_.setFuture(
-        QtConcurrent::run([inputs = next.inputs, choices = next.choices, text = next.catalogue] {
-            return RankForFinder(*text, inputs, choices);
-        }));
+    table_->horizontalHeader()->setSortIndicator(
+        c.sortColumn, c.sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
-void AssistantWindow::RankingDone() {
-    if (rankAgain_) {
-        running_.reset();
-        StartRanking();
-        return;
-    }
-    progressDelay_->stop();
-    progress_->hide();
-    // The row that was current stays current when it is still there.
-    std::optional<std::pair<std::string, int>> current;
-    if (const QModelIndex index = table_->currentIndex(); index.isValid() && !firstRowCurrent_) {
-        const auto row = static_cast<std::size_t>(index.row());
-        current.emplace(model_->Table().CoreName(row), model_->Table().Rings(row));
-    }
-    FinderTable table = watcher_.future().takeResult();
-    firstRowCurrent_ = false;
-    shown_ = std::move(running_);
-    running_.reset();
-    model_->SetTable(std::move(table));
-    const FinderTable& shown = model_->Table();
-    if (!columnsFitted_ && shown.RowCount() > 0) {
+void AssistantWindow::TableReset() {
+    model_->Reset();
+    // Columns fitted to their contents once, from the first rows: fitting every ranking of tens
+    // of thousands of rows would hold up the window.
+    if (!columnsFitted_ && model_->rowCount() > 0) {
         table_->resizeColumnsToContents();
         columnsFitted_ = true;
     }
-    int row = 0;
-    for (std::size_t r = 0; current && r < shown.RowCount(); ++r) {
-        if (shown.CoreName(r) == current->first && shown.Rings(r) == current->second) {
-            row = static_cast<int>(r);
-            break;
+}
+
+void AssistantWindow::TableSorted() {
+    model_->Sorted();
+}
+
+int AssistantWindow::CurrentRow() {
+    const QModelIndex index = table_->currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+void AssistantWindow::SetCurrentRow(int row) {
+    table_->setCurrentIndex(model_->index(row, 0));
+    if (row >= 0) table_->scrollTo(table_->currentIndex());
+}
+
+void AssistantWindow::SetStatus(std::string_view text) {
+    status_->setText(ToQt(text));
+}
+
+void AssistantWindow::ShowBusy(bool busy) {
+    if (busy) {
+        progressDelay_->start();
+    } else {
+        progressDelay_->stop();
+        progress_->hide();
+    }
+}
+
+void AssistantWindow::ShowCurves(const DesignSheet& calculated, std::string_view coreName) {
+    charts_->Show(calculated, coreName);
+}
+
+void AssistantWindow::ShowComparison(const std::vector<ComparisonLine>& lines) {
+    comparison_->setRowCount(static_cast<int>(lines.size()));
+    for (int row = 0; row < comparison_->rowCount(); ++row) {
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(ToQt(lines[static_cast<std::size_t>(row)][c]));
+            item->setTextAlignment(Qt::AlignVCenter | (c == 0 ? Qt::AlignLeft : Qt::AlignRight));
+            comparison_->setItem(row, c, item);
         }
     }
-    if (shown.RowCount() > 0) {
-        table_->setCurrentIndex(model_->index(row, 0));
-        table_->scrollTo(table_->currentIndex());
-    }
-    status_->setText(shown.RowCount() == 0
-                         ? ToQt("Ни один сердечник базы не подходит"_w1251)
-                         : ToQt("Вариантов: "_w1251) + QString::number(shown.RowCount()));
-    emit RankingShown();
 }
 
-bool AssistantWindow::ApplyRow(int row) {
-    const FinderTable& table = model_->Table();
-    if (row < 0 || static_cast<std::size_t>(row) >= table.RowCount()) return false;
-    const auto r = static_cast<std::size_t>(row);
-    using Choice = CZelvaDlg::CoreChoice;
-    const Choice choice = dialog_.ChooseCoreAndRings(
-        table.CoreName(r), static_cast<int>(table.CoreListIndex(r)), table.Rings(r));
-    if (choice == Choice::DimensionEntry) {
-        status_->setText(
-            ToQt("Сначала снимите флажок \"Добавление в базу (ввод размеров)\""_w1251));
-    } else if (choice == Choice::NotListed) {
-        status_->setText(ToQt("Этого сердечника уже нет в базе"_w1251));
-    }
-    return choice == Choice::Chosen;
+bool AssistantWindow::ChartShown() {
+    return qobject_cast<QChartView*>(tabs_->currentWidget()) != nullptr;
 }
 
-void AssistantWindow::ExportTable() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, ToQt("Сохранить таблицу"_w1251), QStringLiteral("cores.csv"),
-        ToQt("Таблица CSV (*.csv);;Все файлы (*.*)"_w1251));
-    if (path.isEmpty()) return;
-    QSaveFile file(path);
-    const std::string csv = model_->Table().Csv();
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(csv.data(), static_cast<qint64>(csv.size())) !=
-            static_cast<qint64>(csv.size()) ||
-        !file.commit()) {
-        QMessageBox::critical(this, ToQt("Внимание!"_w1251),
-                              ToQt("Не удалось записать файл "_w1251) + path +
-                                  QStringLiteral("\n") + file.errorString());
-    }
-}
-
-void AssistantWindow::ExportChart() {
+std::optional<std::string> AssistantWindow::ChartBytes(ChartFormat format) {
     auto* view = qobject_cast<QChartView*>(tabs_->currentWidget());
-    if (view == nullptr) return;
-    QString selected;
-    QString path = QFileDialog::getSaveFileName(
-        this, ToQt("Сохранить график"_w1251), QStringLiteral("chart.png"),
-        ToQt("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"_w1251), &selected);
-    if (path.isEmpty()) return;
-    // A name typed without an extension takes the chosen type's.
-    if (QFileInfo(path).suffix().isEmpty())
-        path += selected.contains(QStringLiteral("*.svg")) ? ".svg" : ".png";
-    if (!SaveChart(*view, path)) {
-        QMessageBox::critical(this, ToQt("Внимание!"_w1251),
-                              ToQt("Не удалось записать файл "_w1251) + path);
+    if (view == nullptr) return std::nullopt;
+    const std::optional<QByteArray> bytes = ChartImage(*view, format == ChartFormat::Svg);
+    if (!bytes) return std::nullopt;
+    return bytes->toStdString();
+}
+
+std::optional<SaveAnswer> AssistantWindow::AskSaveFileName(const FileDialogRequest& request) {
+    QStringList filters;
+    for (const FileFilter& f : request.filters) {
+        filters.append(ToQt(f.description) + QStringLiteral(" (") +
+                       QString::fromStdString(f.pattern) + QStringLiteral(")"));
     }
+    QString selected;
+    const QString path =
+        QFileDialog::getSaveFileName(this, ToQt(request.title), ToQt(request.initialName),
+                                     filters.join(QStringLiteral(";;")), &selected);
+    if (path.isEmpty()) return std::nullopt;
+    SaveAnswer answer{std::filesystem::path(QFile::encodeName(path).toStdString()), 0};
+    answer.filter = static_cast<std::size_t>(std::max<qsizetype>(0, filters.indexOf(selected)));
+    return answer;
+}
+
+void AssistantWindow::ShowError(std::string_view text) {
+    QMessageBox::critical(this, ToQt("Внимание!"_w1251), ToQt(text));
 }
 
 void AssistantWindow::closeEvent(QCloseEvent* event) {
-    SaveSettings();
+    schedule_->stop();
+    presenter_->Closed();
+    SaveLayout();
     QWidget::closeEvent(event);
 }
 
@@ -466,7 +441,9 @@ void AssistantWindow::keyPressEvent(QKeyEvent* event) {
 
 void AssistantWindow::changeEvent(QEvent* event) {
     // Back in the window after deleting or adding a core: the table follows the catalogue.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) ScheduleRanking();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && presenter_) {
+        presenter_->ScheduleRanking();
+    }
     QWidget::changeEvent(event);
 }
 
@@ -484,7 +461,7 @@ void AssistantLauncher::Open() {
     if (window_ == nullptr) {
         window_ = new AssistantWindow(main_, dialog_);
         dialog_.SetCalculationListener([this] {
-            if (window_->isVisible()) window_->OnCalculated();
+            if (window_->isVisible()) window_->Presenter().OnCalculated();
         });
     }
     window_->Present();

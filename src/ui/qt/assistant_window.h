@@ -1,25 +1,20 @@
 #pragma once
 
-// The design assistant window "Подбор сердечника": the core finder's table for the main
-// dialog's inputs, the curves of its last calculated design, and the export of both. It sits
-// beside the main dialog, which stays exactly as it is; a row is applied through the dialog's
-// own handlers. Ranking runs in a worker thread: the window never waits for it.
+// The design assistant window "Подбор сердечника": the widgets of the assistant's presenter,
+// which holds its logic. It sits beside the main dialog, which stays exactly as it is. Rankings
+// run in a worker thread: the window never waits for one.
 
-#include <QFutureWatcher>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
-#include <optional>
-#include <string>
 
-#include "calc/design_sheet.h"
-#include "design/finder_table.h"
+#include "ui/assistant_presenter.h"
+#include "ui/assistant_view.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QProgressBar;
-class QPushButton;
 class QSpinBox;
 class QSplitter;
 class QTabWidget;
@@ -32,9 +27,11 @@ namespace zelva {
 class CZelvaDlg;
 class DesignCharts;
 class FinderModel;
+class QtRanker;
+class QtAssistantSettings;
 class ZelvaWindow;
 
-class AssistantWindow : public QWidget {
+class AssistantWindow : public QWidget, public IAssistantView {
     Q_OBJECT
 public:
     // A window of its own, owned by the main window so that the main dialog's modal run does
@@ -44,28 +41,12 @@ public:
 
     // Shows the window with the focus on the table, or brings it to the front.
     void Present();
-    // The main dialog has shown a calculation: the curves follow it, the table its inputs.
-    void OnCalculated();
-    // The inputs or the catalogue may have changed: ranks again once the events of the moment
-    // have been handled, when anything the table depends on differs from its last ranking.
-    void ScheduleRanking();
-    // Applies a row of the table to the main dialog; false when the dialog could not take it.
-    bool ApplyRow(int row);
-    // The table as CSV, the chart on screen as PNG or SVG, through the Save dialog.
-    void ExportTable();
-    void ExportChart();
+    AssistantPresenter& Presenter() { return *presenter_; }
 
-    // For the tests.
+    // The widgets, for the tests of what the window shows.
     QTableView& Table() const { return *table_; }
     FinderModel& Model() const { return *model_; }
     DesignCharts& Charts() const { return *charts_; }
-    const FinderChoices& Choices() const { return choices_; }
-    // A ranking has been started and its result has not reached the table yet.
-    bool Ranking() const { return running_.has_value(); }
-    // Nothing scheduled and no ranking running: the table shows the present inputs.
-    bool Idle() const;
-    QProgressBar& Progress() const { return *progress_; }
-    QLabel& Status() const { return *status_; }
     QSpinBox& MaxRise() const { return *maxRise_; }
     QSpinBox& FewestRings() const { return *fewestRings_; }
     QSpinBox& MostRings() const { return *mostRings_; }
@@ -74,9 +55,22 @@ public:
     QTabWidget& Tabs() const { return *tabs_; }
     QTableWidget& Comparison() const { return *comparison_; }
 
-signals:
-    // A ranking has reached the table.
-    void RankingShown();
+    // IAssistantView
+    bool IsShown() override;
+    void ScheduleRanking() override;
+    void ShowChoices(const FinderChoices& choices) override;
+    void TableReset() override;
+    void TableSorted() override;
+    int CurrentRow() override;
+    void SetCurrentRow(int row) override;
+    void SetStatus(std::string_view text) override;
+    void ShowBusy(bool busy) override;
+    void ShowCurves(const DesignSheet& calculated, std::string_view coreName) override;
+    void ShowComparison(const std::vector<ComparisonLine>& lines) override;
+    bool ChartShown() override;
+    std::optional<std::string> ChartBytes(ChartFormat format) override;
+    std::optional<SaveAnswer> AskSaveFileName(const FileDialogRequest& request) override;
+    void ShowError(std::string_view text) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,31 +79,11 @@ protected:
 
 private:
     void BuildControls();
-    void RestoreSettings();
-    void SaveSettings() const;
-    void ChoicesEdited();
-    void StartRanking();
-    void RankingDone();
-    void ShowComparison();
+    void RestoreLayout();
+    void SaveLayout() const;
 
     ZelvaWindow& main_;
-    CZelvaDlg& dialog_;
-    FinderChoices choices_;
-
-    // The catalogue as the worker reads it: a copy, made again only when the dialog's changes.
-    std::shared_ptr<const std::string> catalogue_;
-    // What the table shows, and what the running worker computes.
-    struct Ranked {
-        DesignSheet inputs;
-        FinderChoices choices;
-        std::shared_ptr<const std::string> catalogue;
-    };
-    std::optional<Ranked> shown_;
-    std::optional<Ranked> running_;
-    bool rankAgain_ = false;
-    bool firstRowCurrent_ = false;
-    bool columnsFitted_ = false;  // the next ranking shows its first row current
-    QFutureWatcher<FinderTable> watcher_;
+    bool columnsFitted_ = false;
     QTimer* schedule_;
     QTimer* progressDelay_;
 
@@ -126,6 +100,11 @@ private:
     QTableWidget* comparison_;
     QLabel* status_;
     QProgressBar* progress_;
+
+    // Declared last: the presenter goes first, cancelling its ranking, then the ranker.
+    std::unique_ptr<QtRanker> ranker_;
+    std::unique_ptr<QtAssistantSettings> settings_;
+    std::unique_ptr<AssistantPresenter> presenter_;
 };
 
 // Opens the design assistant from the main window's menu command and keeps it for as long as

@@ -1,5 +1,6 @@
 #include "ui/qt/design_charts.h"
 
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
@@ -178,19 +179,26 @@ QList<QPointF> DesignCharts::PermeabilityWorkingPoints() const {
     return permeabilityPoint_->points();
 }
 
-bool SaveChart(QChartView& view, const QString& path) {
-    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+std::optional<QByteArray> ChartImage(QChartView& view, bool svg) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) return std::nullopt;
+    if (svg) {
         QSvgGenerator generator;
-        generator.setFileName(path);
+        generator.setOutputDevice(&buffer);
         generator.setSize(view.size());
         generator.setViewBox(view.rect());
         generator.setTitle(view.chart()->title());
         QPainter painter;
-        if (!painter.begin(&generator)) return false;
+        if (!painter.begin(&generator)) return std::nullopt;
         view.render(&painter);
-        return painter.end();
+        if (!painter.end()) return std::nullopt;
+    } else if (!view.grab().save(&buffer, "PNG")) {
+        return std::nullopt;
     }
-    return view.grab().save(path, "PNG");
+    buffer.close();
+    if (bytes.isEmpty()) return std::nullopt;
+    return bytes;
 }
 
 }  // namespace zelva

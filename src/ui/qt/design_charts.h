@@ -3,6 +3,7 @@
 // The design assistant's two charts: the inductance of the main dialog's last calculated design
 // against the DC current, and the material's permeability against the magnetising force.
 
+#include <QByteArray>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -55,7 +56,7 @@ private:
     QValueAxis* permeabilityAxis_;
 };
 
-// A chart saved as PNG or, when the name ends in ".svg", as SVG. False when it cannot be written.
-bool SaveChart(QChartView& view, const QString& path);
+// A chart as the bytes of a PNG or an SVG file, rendered in memory; nothing when it cannot be.
+std::optional<QByteArray> ChartImage(QChartView& view, bool svg);
 
 }  // namespace zelva

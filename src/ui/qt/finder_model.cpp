@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/assistant_presenter.h"
 #include "ui/qt/qt_text.h"
 
 namespace zelva {
@@ -9,74 +10,57 @@ namespace {
 
 QString Header(int column) {
     static const std::array<std::string_view, kFinderColumnCount> kHeaders = {
-        "Сердечник"_w1251,       "Колец"_w1251,        "Витков"_w1251,
-        "Жил"_w1251,             "Кзап"_w1251,         "Bmax, Т"_w1251,
-        "Потери, Вт"_w1251,      "Перегрев, град."_w1251, "Провод, м"_w1251,
-        "Предупреждения"_w1251};
+        "Сердечник"_w1251, "Колец"_w1251,         "Витков"_w1251,     "Жил"_w1251,
+        "Кзап"_w1251,      "Bmax, Т"_w1251,       "Потери, Вт"_w1251, "Перегрев, град."_w1251,
+        "Провод, м"_w1251, "Предупреждения"_w1251};
     return ToQt(kHeaders.at(static_cast<std::size_t>(column)));
 }
 
 QString HeaderTip(int column) {
     static const std::array<std::string_view, kFinderColumnCount> kTips = {
-        "Сердечник из базы"_w1251,
-        "Число колец в пакете"_w1251,
-        "Число витков дросселя"_w1251,
-        "Число жил в обмотке"_w1251,
-        "Коэффициент заполнения окна"_w1251,
-        "Максимальная индукция, Т"_w1251,
-        "Полная мощность потерь, Вт"_w1251,
-        "Ожидаемый перегрев магнитопровода, град."_w1251,
-        "Примерная длина провода, м"_w1251,
-        "Предупреждения расчета"_w1251};
+        "Сердечник из базы"_w1251,           "Число колец в пакете"_w1251,
+        "Число витков дросселя"_w1251,       "Число жил в обмотке"_w1251,
+        "Коэффициент заполнения окна"_w1251, "Максимальная индукция, Т"_w1251,
+        "Полная мощность потерь, Вт"_w1251,  "Ожидаемый перегрев магнитопровода, град."_w1251,
+        "Примерная длина провода, м"_w1251,  "Предупреждения расчета"_w1251};
     return ToQt(kTips.at(static_cast<std::size_t>(column)));
 }
 
 }  // namespace
 
-QString WarningsText(const std::vector<CalculationWarning>& warnings) {
-    QStringList texts;
-    for (const CalculationWarning w : warnings) {
-        texts.append(ToQt(w == CalculationWarning::FillFactorExceeded ? "Кзап больше заданного"_w1251
-                                                                      : "Индукция больше допустимой"_w1251));
-    }
-    return texts.join(QStringLiteral("; "));
-}
+const FinderTable FinderModel::kEmpty;
 
-void FinderModel::SetTable(FinderTable table) {
+void FinderModel::Show(const FinderTable& table) {
     beginResetModel();
-    table_ = std::move(table);
-    // A table ranked in the worker comes sorted already.
-    if (table_.SortColumn() != sortColumn_ || table_.SortDescending() != descending_) {
-        table_.Sort(sortColumn_, descending_);
-    }
+    table_ = &table;
     endResetModel();
 }
 
-void FinderModel::SetSort(int column, bool descending) {
-    if (column == sortColumn_ && descending == descending_) return;
-    emit layoutAboutToBeChanged();
-    sortColumn_ = column;
-    descending_ = descending;
-    table_.Sort(column, descending);
-    emit layoutChanged();
-    emit SortChanged(column, descending);
+void FinderModel::Reset() {
+    beginResetModel();
+    endResetModel();
 }
 
-void FinderModel::sort(int column, Qt::SortOrder order) { SetSort(column, order == Qt::DescendingOrder); }
+void FinderModel::Sorted() {
+    emit layoutAboutToBeChanged();
+    emit layoutChanged();
+}
 
 int FinderModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(table_.RowCount());
+    return parent.isValid() ? 0 : static_cast<int>(table_->RowCount());
 }
 
-int FinderModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kFinderColumnCount; }
+int FinderModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kFinderColumnCount;
+}
 
 QVariant FinderModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const auto row = static_cast<std::size_t>(index.row());
     const int column = index.column();
     if (role == Qt::DisplayRole) {
-        if (column == kFinderWarningsColumn) return WarningsText(table_.Warnings(row));
-        return ToQt(table_.Text(row, column));
+        if (column == kFinderWarningsColumn) return ToQt(FinderWarningsText(table_->Warnings(row)));
+        return ToQt(table_->Text(row, column));
     }
     if (role == Qt::TextAlignmentRole) {
         const bool left = column == kFinderCoreColumn || column == kFinderWarningsColumn;

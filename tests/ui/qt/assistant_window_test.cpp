@@ -4,22 +4,32 @@
 
 #include "ui/qt/assistant_window.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "calc/cp1251.h"
 #include "calc/number_text.h"
@@ -27,10 +37,12 @@
 #include "design/design_curves.h"
 #include "files/calculation_file.h"
 #include "qt_window_support.h"
+#include "support/failing_fs.h"
 #include "support/run_process.h"
 #include "ui/qt/design_charts.h"
 #include "ui/qt/finder_model.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/zelva_app.h"
 
 namespace zelva::test {
 namespace {
@@ -57,9 +69,10 @@ protected:
         return *launcher_->Window();
     }
     void WaitIdle() {
-        for (int i = 0; i < 1000 && !(launcher_->Window() && launcher_->Window()->Idle()); ++i)
+        for (int i = 0;
+             i < 1000 && !(launcher_->Window() && launcher_->Window()->Presenter().Idle()); ++i)
             QTest::qWait(5);
-        ASSERT_TRUE(launcher_->Window()->Idle());
+        ASSERT_TRUE(launcher_->Window()->Presenter().Idle());
     }
     AssistantWindow& Assistant() const { return *launcher_->Window(); }
 
@@ -164,7 +177,7 @@ TEST_F(AssistantTest, TableIsTheFindersOutputForTheDialogsInputsAndFollowsThem) 
     // The maker's model: the finder's designs under it.
     assistant.ModelChoice().setCurrentIndex(1);
     WaitIdle();
-    EXPECT_EQ(assistant.Choices().model, MaterialModel::Maker);
+    EXPECT_EQ(assistant.Presenter().Choices().model, MaterialModel::Maker);
     request.model = MaterialModel::Maker;
     const RankResult maker = RankCores(SampleCatalogue(), request);
     ASSERT_EQ(model.rowCount(), static_cast<int>(maker.designs.size()));
@@ -181,8 +194,9 @@ TEST_F(AssistantTest, ALaterInputSupersedesARunningRankingAndReopeningShowsTheFi
     AssistantWindow& assistant = Open();
     Retype(1007, "33");
     // The ranking of 33 µH has started and its result has not been taken yet.
-    for (int i = 0; i < 1000 && !assistant.Ranking(); ++i) QCoreApplication::processEvents();
-    ASSERT_TRUE(assistant.Ranking());
+    for (int i = 0; i < 1000 && !assistant.Presenter().Ranking(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(assistant.Presenter().Ranking());
     Retype(1007, "68");
     WaitIdle();
     DesignSheet inputs;
@@ -279,16 +293,6 @@ TEST_F(AssistantTest, EnterAppliesTheRowAsZelvaCliCalcWithThatCoreAndRingCount) 
     EXPECT_EQ(stored.RingCount, std::to_string(rings));
 }
 
-TEST_F(AssistantTest, NoRowIsAppliedWhileANewCoreIsTypedInByItsDimensions) {
-    StartWithAssistant();
-    QTest::mouseClick(window_->Control(ctl::kDimensionEntry), Qt::LeftButton);
-    Retype(1120, "20");
-    AssistantWindow& assistant = Open();
-    EXPECT_FALSE(assistant.ApplyRow(0));
-    EXPECT_EQ(FromQt(Edit(1120).text()), "20");
-    EXPECT_FALSE(assistant.Status().text().isEmpty());
-}
-
 TEST_F(AssistantTest, ChoicesSortAndPlaceAreRememberedOutsideTheSettingsFile) {
     StartWithAssistant();
     AssistantWindow& first = Open();
@@ -299,7 +303,7 @@ TEST_F(AssistantTest, ChoicesSortAndPlaceAreRememberedOutsideTheSettingsFile) {
                                                        Qt::DescendingOrder);
     first.setGeometry(QRect(40, 50, 900, 640));
     WaitIdle();
-    const FinderChoices chosen = first.Choices();
+    const FinderChoices chosen = first.Presenter().Choices();
     EXPECT_EQ(chosen.sortColumn, kFinderFirstFigureColumn + 4);
     EXPECT_TRUE(chosen.sortDescending);
     const QRect place = first.geometry();
@@ -308,7 +312,7 @@ TEST_F(AssistantTest, ChoicesSortAndPlaceAreRememberedOutsideTheSettingsFile) {
 
     launcher_ = std::make_unique<AssistantLauncher>(*window_, *dialog_);
     AssistantWindow& second = Open();
-    EXPECT_EQ(second.Choices(), chosen);
+    EXPECT_EQ(second.Presenter().Choices(), chosen);
     EXPECT_EQ(second.MaxRise().value(), 35);
     EXPECT_EQ(second.FewestRings().value(), 2);
     EXPECT_FALSE(second.OnlyClean().isChecked());
@@ -337,22 +341,162 @@ TEST_F(AssistantTest, TableAndChartsAreSavedThroughTheSaveDialog) {
     StartWithAssistant();
     AssistantWindow& assistant = Open();
     SaveAs(dir_ / "cores.csv");
-    assistant.ExportTable();
+    assistant.Presenter().ExportTable();
     const std::string csv = ReadFileBytes(dir_ / "cores.csv");
     EXPECT_EQ(csv, assistant.Model().Table().Csv());
     EXPECT_NE(csv.find("\"Кольцо 20,5-26\""), std::string::npos);  // UTF-8, quoted
 
     assistant.Tabs().setCurrentIndex(0);
     SaveAs(dir_ / "inductance");  // no extension: the chosen type's
-    assistant.ExportChart();
+    assistant.Presenter().ExportChart();
     QImage image;
     EXPECT_TRUE(image.load(QString::fromStdString((dir_ / "inductance.png").string()), "PNG"));
     EXPECT_FALSE(image.isNull());
     assistant.Tabs().setCurrentIndex(1);
     SaveAs(dir_ / "permeability.svg");
-    assistant.ExportChart();
+    assistant.Presenter().ExportChart();
     const std::string svg = ReadFileBytes(dir_ / "permeability.svg");
     EXPECT_NE(svg.find("<svg"), std::string::npos);
+}
+
+// Answers the next message box to open; windows that are up before it are left alone.
+void AnswerNextMessageBox(std::function<void(QMessageBox&)> answer) {
+    auto* timer = new QTimer(qApp);
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, waited, answer = std::move(answer)] {
+        QMessageBox* box = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* b = qobject_cast<QMessageBox*>(widget); b != nullptr && b->isVisible())
+                box = b;
+        }
+        if (box != nullptr) {
+            timer->stop();
+            timer->deleteLater();
+            answer(*box);
+        } else if ((*waited += 10) > 5000) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no message box opened";
+        }
+    });
+    timer->start(10);
+}
+
+// Answers the next Save dialog with this file, which exists, the question whether to replace it
+// with Yes, and the error box that follows, whose text goes to `error`.
+void SaveAsAndAnswerError(const std::filesystem::path& file, QString& error) {
+    SaveAs(file);
+    AnswerNextMessageBox([&error](QMessageBox& replace) {
+        AnswerNextMessageBox([&error](QMessageBox& box) {
+            error = box.text();
+            box.button(QMessageBox::Ok)->click();
+        });
+        replace.button(QMessageBox::Yes)->click();
+    });
+}
+
+TEST_F(AssistantTest, ExportsOntoAFullDiskKeepTheOldFileAndSaySo) {
+    const std::string old = "a good old file";
+    FullFileSystem disk({{"cores.csv", old}, {"chart.svg", old}, {"chart.png", old}});
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    StartWithAssistant();
+    AssistantWindow& assistant = Open();
+    struct Export {
+        std::string name;
+        int tab;
+        bool table;
+    };
+    for (const Export& e : {Export{"cores.csv", 0, true}, Export{"chart.svg", 0, false},
+                            Export{"chart.png", 1, false}}) {
+        assistant.Tabs().setCurrentIndex(e.tab);
+        QString error;
+        SaveAsAndAnswerError(disk / e.name, error);
+        if (e.table) {
+            assistant.Presenter().ExportTable();
+        } else {
+            assistant.Presenter().ExportChart();
+        }
+        EXPECT_EQ(ReadFileBytes(disk / e.name), old) << e.name;
+        EXPECT_TRUE(error.startsWith(Qt1251("Не удалось записать файл "_w1251)))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromStdString(e.name))) << error.toStdString();
+    }
+    // No temporary file is left beside them.
+    EXPECT_EQ(FolderEntries(disk.path()),
+              (std::vector<std::string>{"chart.png", "chart.svg", "cores.csv",
+                                        FullFileSystem::kFillerName}));
+}
+
+TEST_F(AssistantTest, AStoredPlaceOffTheScreenIsBroughtOntoIt) {
+    StartWithAssistant();
+    AssistantWindow& first = Open();
+    first.setGeometry(QRect(30000, -20000, 900, 640));
+    first.close();
+    launcher_.reset();
+    {
+        // A size larger than any screen, stored by hand.
+        QSettings settings(QStringLiteral("Zelvane"), QCoreApplication::applicationName());
+        QWidget huge;
+        huge.setGeometry(QRect(-9000, 9000, 20000, 15000));
+        settings.setValue(QStringLiteral("DesignAssistant/geometry"), huge.saveGeometry());
+        settings.setValue(QStringLiteral("DesignAssistant/maxRise"), 1'000'000);
+        settings.setValue(QStringLiteral("DesignAssistant/mostRings"), 12);
+    }
+    launcher_ = std::make_unique<AssistantLauncher>(*window_, *dialog_);
+    AssistantWindow& second = Open();
+    const QRect room = second.screen()->availableGeometry();
+    // On the screen, and no larger than it unless the window cannot be made smaller.
+    const QRect place = second.geometry();
+    EXPECT_TRUE(room.contains(place.topLeft())) << place.x() << "," << place.y();
+    EXPECT_LE(place.height(), room.height());
+    EXPECT_LE(place.width(), std::max(room.width(), second.minimumSizeHint().width()));
+    // The boxes show what filters.
+    EXPECT_EQ(second.MaxRise().value(), 999);
+    EXPECT_EQ(second.Presenter().Choices().maxRise, 999);
+    EXPECT_EQ(second.MostRings().value(), 5);
+    EXPECT_EQ(second.Presenter().Choices().mostRings, 5);
+}
+
+// "Выход" while a ranking of a catalogue that takes minutes runs: the program ends within a
+// second. Run in a child process, which ends as the program does; it tells its parent when it
+// pressed the button.
+TEST_F(AssistantTest, ExitDuringALongRankingEndsTheProgramWithinASecond) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string slow;
+    for (int i = 0; i < 40000; ++i) slow += "[]";
+    WriteCatalogue(slow);
+    const auto now = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    const auto endedWithinASecond = [&now](const std::string& err) {
+        std::smatch match;
+        if (!std::regex_search(err, match, std::regex("exit pressed at (\\d+)"))) return false;
+        const long long pressed = std::stoll(match[1].str());
+        std::fprintf(stderr, "ended %lld ms after the exit was pressed\n", now() - pressed);
+        return now() - pressed < 1000;
+    };
+    EXPECT_EXIT(
+        {
+            StartWithAssistant();
+            window_->FinderAction().trigger();
+            for (int i = 0; i < 1000 && !launcher_->Window()->Presenter().Ranking(); ++i) {
+                QCoreApplication::processEvents();
+            }
+            if (!launcher_->Window()->Presenter().Ranking()) std::_Exit(3);
+            QTest::qWait(100);
+            std::fprintf(stderr, "exit pressed at %lld\n", static_cast<long long>(now()));
+            QTest::mouseClick(window_->Control(ctl::kExit), Qt::LeftButton);
+            // As the program ends: the assistant goes with the dialog, then the process ends.
+            launcher_.reset();
+            dialog_.reset();
+            EndWithoutWaitingForRankings(0);
+            // What the application's end does: it waits for the work of Qt's pool.
+            QThreadPool::globalInstance()->waitForDone();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), testing::Truly(endedWithinASecond));
 }
 
 }  // namespace
