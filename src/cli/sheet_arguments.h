@@ -5,13 +5,12 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "calc/choke.h"
+#include "calc/choke_result.h"
 #include "calc/design_sheet.h"
 
 namespace zelva::cli {

@@ -197,3 +197,50 @@ TEST(ParseDecimal, AgreesWithStrtodOnRandomDecimals) {
 
 }  // namespace
 }  // namespace zelva
+
+namespace zelva {
+namespace {
+
+// RoundAsShown is the shown text read back, to the last bit, and keeps infinite and not-a-number
+// values as they are: on random figures at every scale, exact ties, values just beside a tie, and
+// figures past the range of its exact arithmetic.
+TEST(RoundAsShown, IsTheShownTextReadBack) {
+    XorShift next(0x2545F4914F6CDD1Dull);
+    std::vector<double> values = {0.0005, 0.0015, 0.0025, 1.0005, 2.5,  0.125, 0.375,
+                                  1e15,   1e15 - 0.5, -0.0, -0.0004, 4503599627370497.0,
+                                  9007199254740.993, 9007199254740.992, 1e300, -1e300,
+                                  5e-324, 0.0};
+    for (int i = 0; i < 200000; ++i) {
+        const double mantissa = static_cast<double>(next() >> 11) / 9007199254740992.0;
+        const int exponent = static_cast<int>(next() % 40) - 20;
+        double v = mantissa * std::pow(10.0, exponent);
+        if (next() & 1) v = -v;
+        values.push_back(v);
+        const double half = static_cast<double>(next() % 100000) / 8.0;
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 0.0));
+        values.push_back(std::nextafter(half, 1e9));
+    }
+    for (const double v : values) {
+        for (int decimals = 0; decimals <= 3; ++decimals) {
+            const double expected = ParseDecimal(FormatFixed(v, decimals));
+            const double shown = RoundAsShown(v, decimals);
+            ASSERT_EQ(std::signbit(shown), std::signbit(expected)) << v << " with " << decimals;
+            ASSERT_EQ(shown, expected) << v << " with " << decimals;
+        }
+    }
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(RoundAsShown(kInf, 3), kInf);
+    EXPECT_EQ(RoundAsShown(-kInf, 0), -kInf);
+    EXPECT_TRUE(std::isnan(RoundAsShown(std::nan(""), 1)));
+}
+
+TEST(NumberOf, ReadsAsReadNumberWithoutChangingTheField) {
+    for (const std::string text : {"1,5", "0,63", "12", "", "abc", "1,2,3", " 7,25e1"}) {
+        std::string field = text;
+        EXPECT_EQ(NumberOf(text), ReadNumber(field)) << text;
+    }
+}
+
+}  // namespace
+}  // namespace zelva
