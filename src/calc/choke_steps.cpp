@@ -92,6 +92,22 @@ void SolveWireAndHeating(const ChokeInputs& in, double n, double acu, double cop
     result.wireResistance = r;
 }
 
+void FinishDesign(const ChokeInputs& in, const WorkingPoint& point, CopperCurrent copper,
+                  double coreLoss, ChokeResult& result) {
+    result.permeability = point.permeability;
+    result.inductanceFactor = point.al * 1000.0;
+    result.turns = point.turns;
+    result.inductance = point.inductance;
+    result.peakInduction = point.peakInduction;
+    result.inductionLimit = point.inductionLimit;
+    result.peakCurrent = point.peakCurrent;
+    result.ripple = point.ripple;
+    const Winding winding = SolveWinding(in, point.ripple, point.turns, result);
+    SolveWireAndHeating(in, point.turns, winding.acu,
+                        copper == CopperCurrent::Dc ? in.i : winding.irms, coreLoss, result);
+    result.warnings = ChokeWarnings(in, winding.kfill, point.inductionLimit, point.peakInduction);
+}
+
 WarningBits ChokeWarnings(const ChokeInputs& in, double kfill, double inductionLimit,
                           double peakInduction) {
     WarningBits warnings = 0;

@@ -50,6 +50,26 @@ Winding SolveWinding(const ChokeInputs& in, double ripple, double turns, ChokeRe
 void SolveWireAndHeating(const ChokeInputs& in, double turns, double acu, double copperCurrent,
                          double coreLoss, ChokeResult& result);
 
+// The working point a model solves for.
+struct WorkingPoint {
+    double permeability;  // effective
+    double al;            // inductance factor, µH per turn²
+    double turns;
+    double inductance;      // µH
+    double peakInduction;   // T
+    double inductionLimit;  // T, the material's
+    double peakCurrent;     // A
+    double ripple;          // A, peak to peak
+};
+
+// Which current heats the copper: the DC output current, or the RMS current of the winding.
+enum class CopperCurrent { Dc, Rms };
+
+// The shared steps after the working point: the result's working point, the winding, the wire,
+// losses and heating (coreLoss in mW), the warnings.
+void FinishDesign(const ChokeInputs& in, const WorkingPoint& point, CopperCurrent copper,
+                  double coreLoss, ChokeResult& result);
+
 // The warnings of the fill factor and the peak induction.
 WarningBits ChokeWarnings(const ChokeInputs& in, double kfill, double inductionLimit,
                           double peakInduction);

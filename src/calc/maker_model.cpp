@@ -161,17 +161,9 @@ ChokeResult Solve(const ChokeInputs& in, int materialCode, std::string_view core
     const double coreLoss = FitLossDensity(*fit, swing * 0.5, in.f) * (in.rings * in.ve);
 
     const double alPerTurn = lres / (n * n);
-    result.permeability = alPerTurn * 1000.0 * in.le / (kMu0 * in.a);
-    result.inductanceFactor = alPerTurn * 1000.0;
-    result.turns = n;
-    result.inductance = lres;
-    result.peakInduction = bpk;
-    result.inductionLimit = m->InductionLimit;
-    result.peakCurrent = ipk;
-    result.ripple = ripple;
-    const Winding winding = SolveWinding(in, ripple, n, result);
-    SolveWireAndHeating(in, n, winding.acu, winding.irms, coreLoss, result);
-    result.warnings = ChokeWarnings(in, winding.kfill, m->InductionLimit, bpk);
+    const double mu = alPerTurn * 1000.0 * in.le / (kMu0 * in.a);
+    FinishDesign(in, {mu, alPerTurn, n, lres, bpk, m->InductionLimit, ipk, ripple},
+                 CopperCurrent::Rms, coreLoss, result);
 
     result.figures[kUnbiasedAl] = {unbiased.alUh * 1000.0, unbiased.source == AlSource::Published
                                                                ? &kPublished

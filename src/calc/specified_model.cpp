@@ -60,20 +60,11 @@ ChokeResult Solve(const ChokeInputs& in, int materialCode, std::string_view, con
     const double ipk = i + ripple * 0.5;
     const double bpk = lres * ipk / n / a;
     const double bac = (vt / a / n) * 0.5;
-    result.permeability = mu;
-    result.inductanceFactor = al * 1000.0;
-    result.turns = n;
-    result.inductance = lres;
-    result.peakInduction = bpk;
-    result.inductionLimit = m->InductionLimit;
-    result.peakCurrent = ipk;
-    result.ripple = ripple;
 
     // The winding, then the wire, losses and heating: the copper loss of the DC current, the
     // core loss of one ring.
-    const Winding winding = SolveWinding(in, ripple, n, result);
-    SolveWireAndHeating(in, n, winding.acu, i, CoreLossDensity(*m, bac, in.f) * in.ve, result);
-    result.warnings = ChokeWarnings(in, winding.kfill, m->InductionLimit, bpk);
+    FinishDesign(in, {mu, al, n, lres, bpk, m->InductionLimit, ipk, ripple}, CopperCurrent::Dc,
+                 CoreLossDensity(*m, bac, in.f) * in.ve, result);
     return result;
 }
 

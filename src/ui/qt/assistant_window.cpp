@@ -110,8 +110,9 @@ void AssistantWindow::BuildControls() {
     filters->addSpacing(12);
     filters->addWidget(Label("Модель:"_w1251, this));
     modelChoice_ = new QComboBox(this);
-    modelChoice_->addItem(ToQt("Основная"_w1251), static_cast<int>(MaterialModel::Specified));
-    modelChoice_->addItem(ToQt("Производителя"_w1251), static_cast<int>(MaterialModel::Maker));
+    for (const MaterialModelInfo* model : MaterialModels()) {
+        modelChoice_->addItem(ToQt(model->label), static_cast<int>(model->id));
+    }
     modelChoice_->setToolTip(
         ToQt("Модель материала для таблицы: основная (таблица проницаемости) или по аппроксимациям "
              "производителя (при 25 °C)"_w1251));
