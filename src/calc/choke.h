@@ -1,20 +1,15 @@
 #pragma once
 
-// The choke calculation: turns under DC bias, inductance, currents, induction, losses,
-// temperature rise and winding, written into the sheet as the dialog shows them.
+// The choke calculation under the specified model: turns under DC bias, inductance, currents,
+// induction, losses, temperature rise and winding, written into the sheet as the dialog shows
+// them.
 
-#include <string_view>
 #include <vector>
 
+#include "calc/choke_result.h"
 #include "calc/design_sheet.h"
 
 namespace zelva {
-
-enum class CalculationWarning { FillFactorExceeded, InductionExceeded };
-
-// The warning's name ("FillFactorExceeded") and its message text (Windows-1251).
-std::string_view WarningName(CalculationWarning warning);
-std::string_view WarningText(CalculationWarning warning);
 
 // Reads the inputs and core data of the sheet (commas become points in those fields, a ring
 // count of 0 becomes "1"), runs the calculation and rewrites all seventeen result fields.

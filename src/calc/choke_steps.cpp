@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "calc/cp1251.h"
 #include "calc/number_text.h"
 
 namespace zelva {
@@ -35,21 +34,19 @@ ChokeInputs ReadChokeInputs(DesignSheet& s) {
     in.j = ReadNumber(s.CurrentDensity);
     in.kmax = ReadNumber(s.FillFactorLimit);
     in.d = ReadNumber(s.WireDiameter);
-
-    in.skin = 2.0871 / std::sqrt(in.f);
     if (in.rings == 0) {
-        s.RingCount = "1";
+        s.RingCount.assign(1, '1');  // the one ring counted
         in.rings = 1;
     }
-    in.a = static_cast<double>(in.rings) * in.ae;
-    in.vt = ((in.vout / in.vin) / in.f) * 1000.0 * (in.vin - in.vout);
+    CompleteInputs(in);
     return in;
 }
 
-void ClearResults(DesignSheet& s) {
-    for (const SheetField& field : SheetFields()) {
-        if (field.group == SheetFieldGroup::Result) (s.*field.member).clear();
-    }
+void CompleteInputs(ChokeInputs& in) {
+    in.skin = 2.0871 / std::sqrt(in.f);
+    if (in.rings == 0) in.rings = 1;
+    in.a = static_cast<double>(in.rings) * in.ae;
+    in.vt = ((in.vout / in.vin) / in.f) * 1000.0 * (in.vin - in.vout);
 }
 
 // No conversion to an integer type takes place, so no input can overflow one.
@@ -58,26 +55,7 @@ double RoundTurnsUp(double n) {
     return n > whole ? whole + 1.0 : n;
 }
 
-void WriteWorkingPoint(DesignSheet& s, const WorkingPoint& point) {
-    WriteFixed(s.InductionLimitText, point.inductionLimit, 3);
-    s.InductionLimitText.insert(0, "(не более "_w1251).append(")");
-    WriteFixed(s.EffectivePermeability, point.permeability, 1);
-    WriteFixed(s.InductanceFactor, point.al * 1000.0, 3);
-    WriteFixed(s.Turns, point.turns, 0);
-    WriteFixed(s.PeakInduction, point.peakInduction, 3);
-    WriteFixed(s.PeakCurrent, point.peakCurrent, 3);
-    WriteFixed(s.RippleCurrent, point.ripple, 3);
-    const double lres = point.inductance;
-    if (lres >= 1000.0) {
-        WriteFixed(s.ResultInductance, lres / 1000.0, 3);
-        s.ResultInductanceUnit = "мГн"_w1251;
-    } else {
-        WriteFixed(s.ResultInductance, lres, 3);
-        s.ResultInductanceUnit = "мкГн"_w1251;
-    }
-}
-
-Winding WriteWinding(DesignSheet& s, const ChokeInputs& in, double ripple, double n) {
+Winding SolveWinding(const ChokeInputs& in, double ripple, double n, ChokeResult& result) {
     const double i = in.i;
     const double d = in.d;
     const double skin = in.skin;
@@ -92,43 +70,50 @@ Winding WriteWinding(DesignSheet& s, const ChokeInputs& in, double ripple, doubl
     const double m2 = iac / in.j / aeff;
     const double x = m2 < m1 ? m1 : m2;
     const double strands = RoundStrands(x);
-    WriteFixed(s.Strands, strands, 0);
     const double acu = strands * aw;
-    WriteFixed(s.MaxCurrentDensity, irms / acu, 3);
     const double kfill = acu * n / in.an;
-    WriteFixed(s.FillFactor, kfill, 3);
+    result.strands = strands;
+    result.maxCurrentDensity = irms / acu;
+    result.fillFactor = kfill;
     return {irms, acu, kfill};
 }
 
-void WriteWireAndHeating(DesignSheet& s, const ChokeInputs& in, double n, double acu,
-                         double copperCurrent, double coreLoss) {
+void SolveWireAndHeating(const ChokeInputs& in, double n, double acu, double copperCurrent,
+                         double coreLoss, ChokeResult& result) {
     const double turn = std::sqrt(in.a) * 5.6;
     const double wire = turn * n;
     const double r = wire * 0.0000175 / acu;
     const double loss = copperCurrent * copperCurrent * r * 1000.0 + coreLoss;
     const double dw = std::sqrt(in.an * 4.0 / kPi);
     const double surface = turn * (dw + turn / 6.0) * kPi / 100.0;
-    const double rise = std::pow(loss / surface, 0.833);
-    WriteFixed(s.TemperatureRise, rise, 0);
-    WriteFixed(s.TotalLoss, loss / 1000.0, 3);
-    WriteFixed(s.WireLength, wire / 1000.0, 3);
-    if (r > 1.0) {
-        WriteFixed(s.WireResistance, r, 3);
-        s.WireResistanceUnit = "Ом"_w1251;
-    } else if (r > 0.001) {
-        WriteFixed(s.WireResistance, r * 1000.0, 3);
-        s.WireResistanceUnit = "мОм"_w1251;
-    } else {
-        WriteFixed(s.WireResistance, r * 1000000.0, 3);
-        s.WireResistanceUnit = "мкОм"_w1251;
-    }
+    result.temperatureRise = std::pow(loss / surface, 0.833);
+    result.totalLoss = loss / 1000.0;
+    result.wireLength = wire / 1000.0;
+    result.wireResistance = r;
 }
 
-std::vector<CalculationWarning> ChokeWarnings(const ChokeInputs& in, double kfill,
-                                              double inductionLimit, double peakInduction) {
-    std::vector<CalculationWarning> warnings;
-    if (in.kmax < kfill) warnings.push_back(CalculationWarning::FillFactorExceeded);
-    if (inductionLimit < peakInduction) warnings.push_back(CalculationWarning::InductionExceeded);
+void FinishDesign(const ChokeInputs& in, const WorkingPoint& point, CopperCurrent copper,
+                  double coreLoss, ChokeResult& result) {
+    result.permeability = point.permeability;
+    result.inductanceFactor = point.al * 1000.0;
+    result.turns = point.turns;
+    result.inductance = point.inductance;
+    result.peakInduction = point.peakInduction;
+    result.inductionLimit = point.inductionLimit;
+    result.peakCurrent = point.peakCurrent;
+    result.ripple = point.ripple;
+    const Winding winding = SolveWinding(in, point.ripple, point.turns, result);
+    SolveWireAndHeating(in, point.turns, winding.acu,
+                        copper == CopperCurrent::Dc ? in.i : winding.irms, coreLoss, result);
+    result.warnings = ChokeWarnings(in, winding.kfill, point.inductionLimit, point.peakInduction);
+}
+
+WarningBits ChokeWarnings(const ChokeInputs& in, double kfill, double inductionLimit,
+                          double peakInduction) {
+    WarningBits warnings = 0;
+    if (in.kmax < kfill) warnings |= WarningBit(CalculationWarning::FillFactorExceeded);
+    if (inductionLimit < peakInduction)
+        warnings |= WarningBit(CalculationWarning::InductionExceeded);
     return warnings;
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
 // The steps of the choke calculation that do not depend on the material model: reading the
-// sheet, writing the inductance, the winding, the wire, the losses and heating, the warnings.
-// Both models run them, so that they read and write the sheet in exactly the same way.
+// inputs, the winding, the wire, the losses and heating, the warnings. Every model runs them, so
+// that they come out in exactly the same way.
 
 #include <cstdint>
-#include <vector>
 
-#include "calc/choke.h"
+#include "calc/choke_result.h"
 #include "calc/design_sheet.h"
 
 namespace zelva {
@@ -27,30 +26,15 @@ struct ChokeInputs {
 };
 
 // Reads the core data, the ring count and the inputs (commas become points in the fields read
-// as numbers; a ring count of 0 becomes "1").
+// as numbers; a ring count of 0 becomes "1"), then completes them.
 ChokeInputs ReadChokeInputs(DesignSheet& sheet);
 
-// Empties all seventeen results.
-void ClearResults(DesignSheet& sheet);
+// What follows from the numbers read: the skin depth, a ring count of 0 taken as 1, the stack's
+// cross-section and the volt-time product.
+void CompleteInputs(ChokeInputs& in);
 
 // Rounds a turns figure up to a whole number; infinite and not-a-number figures stay as they are.
 double RoundTurnsUp(double n);
-
-// The working point of the design, as the results show it.
-struct WorkingPoint {
-    double permeability;    // EffectivePermeability
-    double al;              // inductance factor, µH per turn²
-    double turns;
-    double peakInduction;   // T
-    double peakCurrent;     // A
-    double ripple;          // A, peak to peak
-    double inductance;      // Lres, µH
-    double inductionLimit;  // T, the material's
-};
-
-// Effective permeability, inductance factor, turns, peak induction with the limit, peak and
-// ripple current, and the inductance with its unit.
-void WriteWorkingPoint(DesignSheet& sheet, const WorkingPoint& point);
 
 struct Winding {
     double irms;  // A
@@ -59,15 +43,35 @@ struct Winding {
 };
 
 // Strands, current density and fill factor for the ripple (A, peak to peak) and the turns.
-Winding WriteWinding(DesignSheet& sheet, const ChokeInputs& in, double ripple, double turns);
+Winding SolveWinding(const ChokeInputs& in, double ripple, double turns, ChokeResult& result);
 
 // Wire length and resistance, total loss and temperature rise. The copper loss is
 // copperCurrent²·R; coreLoss is in mW.
-void WriteWireAndHeating(DesignSheet& sheet, const ChokeInputs& in, double turns, double acu,
-                         double copperCurrent, double coreLoss);
+void SolveWireAndHeating(const ChokeInputs& in, double turns, double acu, double copperCurrent,
+                         double coreLoss, ChokeResult& result);
 
-// The warnings, fill factor first.
-std::vector<CalculationWarning> ChokeWarnings(const ChokeInputs& in, double kfill,
-                                              double inductionLimit, double peakInduction);
+// The working point a model solves for.
+struct WorkingPoint {
+    double permeability;  // effective
+    double al;            // inductance factor, µH per turn²
+    double turns;
+    double inductance;      // µH
+    double peakInduction;   // T
+    double inductionLimit;  // T, the material's
+    double peakCurrent;     // A
+    double ripple;          // A, peak to peak
+};
+
+// Which current heats the copper: the DC output current, or the RMS current of the winding.
+enum class CopperCurrent { Dc, Rms };
+
+// The shared steps after the working point: the result's working point, the winding, the wire,
+// losses and heating (coreLoss in mW), the warnings.
+void FinishDesign(const ChokeInputs& in, const WorkingPoint& point, CopperCurrent copper,
+                  double coreLoss, ChokeResult& result);
+
+// The warnings of the fill factor and the peak induction.
+WarningBits ChokeWarnings(const ChokeInputs& in, double kfill, double inductionLimit,
+                          double peakInduction);
 
 }  // namespace zelva

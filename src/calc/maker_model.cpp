@@ -1,29 +1,54 @@
 #include "calc/maker_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
 #include "calc/choke_steps.h"
+#include "calc/cp1251.h"
 #include "calc/material.h"
-#include "calc/model_curves.h"
 
 namespace zelva {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kMu0Si = 1.2566370614359172e-6;  // H/m
+
+constexpr FigureNote kPublished = {"published", "по справочнику"_w1251};
+constexpr FigureNote kByGeometry = {"geometry", "по размерам"_w1251};
+
+// The further figures; the solve fills them in this order.
+enum Figure { kCoreTemperature, kUnbiasedAl, kDcFluxDensity, kFactor };
+constexpr std::array<ModelFigure, 4> kFigures = {{
+    {"CoreTemperature", "Температура сердечника, °C"_w1251, "", 1, FigureRole::Condition, true},
+    {"UnbiasedAl", "AL без подмагничивания, нГн/виток^2"_w1251, "", 3, FigureRole::Result},
+    {"DcFluxDensity", "Индукция от постоянного тока, Т"_w1251, "", 3, FigureRole::Result},
+    {"FrequencyTemperatureFactor", "Множитель частоты и температуры"_w1251, "F_f·F_T"_w1251, 3,
+     FigureRole::Result},
+}};
+
+// AL of the stack in µH per turn² for the permeability µ, from the core data.
+double StackAl(double mu, const WoundCore& core) {
+    return ((mu * kMu0) * (static_cast<double>(core.rings) * core.coreArea) / core.pathLength) /
+           1000.0;
+}
+
+double MakerFactor(const MixFit& fit, const WoundCore& core) {
+    return FrequencyTemperatureFactor(fit, core.frequencyKhz, core.coreTemperature);
+}
 
 }  // namespace
 
-std::string_view ModelName(MaterialModel model) {
-    return model == MaterialModel::Maker ? "maker" : "specified";
-}
-
-std::optional<MaterialModel> ModelFromName(std::string_view name) {
-    if (name == "specified") return MaterialModel::Specified;
-    if (name == "maker") return MaterialModel::Maker;
-    return std::nullopt;
+UnbiasedAl MakerUnbiasedAl(const WoundCore& core) {
+    const double rings = static_cast<double>(core.rings);
+    if (const auto published = PublishedAlNh(core.coreName, core.materialCode)) {
+        return {rings * *published / 1000.0, AlSource::Published};
+    }
+    const MixFit* fit = MixFitByCode(core.materialCode);
+    if (fit == nullptr) return {kNaN, AlSource::Geometry};
+    return {StackAl(fit->InitialPermeability, core), AlSource::Geometry};
 }
 
 std::string_view AlSourceName(AlSource source) {
@@ -94,19 +119,22 @@ double MakerTurns(const MixFit& fit, double al, double wanted, double current, d
     return more;
 }
 
-MakerResult CalculateChokeMaker(DesignSheet& s, std::string_view coreName,
-                                const MakerOptions& options) {
-    const ChokeInputs in = ReadChokeInputs(s);
-    const MaterialData* m = MaterialByCode(s.MaterialCode);
-    const MixFit* fit = MixFitByCode(s.MaterialCode);
-    if (m == nullptr || fit == nullptr) {
-        ClearResults(s);
-        return {};
-    }
+namespace {
+
+ChokeResult Solve(const ChokeInputs& in, int materialCode, std::string_view coreName,
+                  const MakerOptions& options) {
+    ChokeResult result;
+    result.model = MaterialModel::Maker;
+    result.figures[kCoreTemperature] = {options.coreTemperature};
+    result.figures[kUnbiasedAl] = {0, &kByGeometry};
+    const MaterialData* m = MaterialByCode(materialCode);
+    const MixFit* fit = MixFitByCode(materialCode);
+    if (m == nullptr || fit == nullptr) return result;
+    result.calculated = true;
 
     // Unbiased AL of the stack and the factors of frequency and temperature.
     WoundCore core;
-    core.materialCode = s.MaterialCode;
+    core.materialCode = materialCode;
     core.rings = in.rings;
     core.coreArea = in.ae;
     core.pathLength = in.le;
@@ -134,13 +162,50 @@ MakerResult CalculateChokeMaker(DesignSheet& s, std::string_view coreName,
 
     const double alPerTurn = lres / (n * n);
     const double mu = alPerTurn * 1000.0 * in.le / (kMu0 * in.a);
-    WriteWorkingPoint(s, {mu, alPerTurn, n, bpk, ipk, ripple, lres, m->InductionLimit});
-    const Winding winding = WriteWinding(s, in, ripple, n);
-    WriteWireAndHeating(s, in, n, winding.acu, winding.irms, coreLoss);
+    FinishDesign(in, {mu, alPerTurn, n, lres, bpk, m->InductionLimit, ipk, ripple},
+                 CopperCurrent::Rms, coreLoss, result);
 
+    result.figures[kUnbiasedAl] = {unbiased.alUh * 1000.0, unbiased.source == AlSource::Published
+                                                               ? &kPublished
+                                                               : &kByGeometry};
+    result.figures[kDcFluxDensity] = {bdc};
+    result.figures[kFactor] = {factor};
+    return result;
+}
+
+// µi·F_f·F_T·%µ(H)/100.
+double Permeability(const WoundCore& core, double h) {
+    const MixFit* fit = MixFitByCode(core.materialCode);
+    if (fit == nullptr) return kNaN;
+    return fit->InitialPermeability * MakerFactor(*fit, core) * BiasPercent(*fit, h) / 100.0;
+}
+
+// AL·F_f·F_T·N²·%µ(H)/100.
+double Inductance(const WoundCore& core, double turns, double current) {
+    const MixFit* fit = MixFitByCode(core.materialCode);
+    if (fit == nullptr) return kNaN;
+    return MakerInductance(*fit, MakerUnbiasedAl(core).alUh * MakerFactor(*fit, core), turns,
+                           current, core.pathLength);
+}
+
+}  // namespace
+
+const MaterialModelInfo& MakerModel() {
+    static constexpr MaterialModelInfo kModel = {
+        MaterialModel::Maker, "maker",   "Производителя"_w1251, kFigures, Solve,
+        Permeability,         Inductance};
+    return kModel;
+}
+
+MakerResult CalculateChokeMaker(DesignSheet& sheet, std::string_view coreName,
+                                const MakerOptions& options) {
+    const ChokeResult solved = CalculateChoke(sheet, MaterialModel::Maker, coreName, options);
     MakerResult result;
-    result.warnings = ChokeWarnings(in, winding.kfill, m->InductionLimit, bpk);
-    result.figures = {unbiased.alUh * 1000.0, unbiased.source, bdc, factor};
+    result.warnings = solved.Warnings();
+    if (!solved.calculated) return result;
+    const FigureValue& al = solved.figures[kUnbiasedAl];
+    result.figures = {al.value, al.note == &kPublished ? AlSource::Published : AlSource::Geometry,
+                      solved.figures[kDcFluxDensity].value, solved.figures[kFactor].value};
     return result;
 }
 

@@ -8,24 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/choke.h"
+#include "calc/choke_result.h"
 #include "calc/design_sheet.h"
+#include "calc/material_model.h"
 #include "calc/mix_fits.h"
 
 namespace zelva {
-
-enum class MaterialModel {
-    Specified,  // CalculateChoke: the permeability table and the ten-pass iteration
-    Maker,      // CalculateChokeMaker
-};
-
-// "specified" or "maker", and back (nothing for another text).
-std::string_view ModelName(MaterialModel model);
-std::optional<MaterialModel> ModelFromName(std::string_view name);
-
-struct MakerOptions {
-    double coreTemperature = 25.0;  // °C
-};
 
 enum class AlSource {
     Published,  // n × the maker's published AL of the core
@@ -33,9 +21,17 @@ enum class AlSource {
 };
 std::string_view AlSourceName(AlSource source);  // "published" or "geometry"
 
-// The figures of the maker's model that the sheet has no field for.
+// Unbiased AL of the stack under the maker's model (µH per turn²) and where it came from.
+struct UnbiasedAl {
+    double alUh = 0;
+    AlSource source = AlSource::Geometry;
+};
+UnbiasedAl MakerUnbiasedAl(const WoundCore& core);
+
+// The figures of the maker's model that the sheet has no field for (its further figures, by
+// name).
 struct MakerFigures {
-    double unbiasedAlNh = 0;   // unbiased AL of the stack, nH per turn²
+    double unbiasedAlNh = 0;  // unbiased AL of the stack, nH per turn²
     AlSource alSource = AlSource::Geometry;
     double dcFluxDensity = 0;  // B_dc, T
     double factor = 0;         // F_f·F_T

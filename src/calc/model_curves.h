@@ -5,24 +5,15 @@
 
 #include <string_view>
 
+#include "calc/choke_result.h"
 #include "calc/design_sheet.h"
 #include "calc/maker_model.h"
+#include "calc/material_model.h"
 
 namespace zelva {
 
-// A stack of rings as the calculation sees it.
-struct WoundCore {
-    int materialCode = 1;
-    int rings = 1;
-    double coreArea = 0;     // Ae of one ring, mm²
-    double pathLength = 0;   // le, mm
-    double frequencyKhz = 100;
-    double coreTemperature = 25;  // °C, maker's model only
-    std::string_view coreName;    // for the published AL, maker's model only
-};
-
-// The core of a sheet, read by the calculation's number rules from copies of its texts (the
-// sheet is not changed; a ring count of 0 counts as 1).
+// The core of a sheet, read by the calculation's number rules (the sheet is not changed; a ring
+// count of 0 counts as 1).
 WoundCore WoundCoreFromSheet(const DesignSheet& sheet, std::string_view coreName,
                              double coreTemperature = 25);
 
@@ -30,12 +21,6 @@ WoundCore WoundCoreFromSheet(const DesignSheet& sheet, std::string_view coreName
 // table; maker: µi·F_f·F_T·%µ(H)/100. NaN for a material code without data.
 double PermeabilityUnder(MaterialModel model, const WoundCore& core, double h);
 
-// Unbiased AL of the stack under the maker's model (µH per turn²) and where it came from.
-struct UnbiasedAl {
-    double alUh = 0;
-    AlSource source = AlSource::Geometry;
-};
-UnbiasedAl MakerUnbiasedAl(const WoundCore& core);
 // The specified model's unbiased AL of the stack (µH per turn²): the first entry of the
 // material's table, µ·µ0·A/le, where its turns iteration starts. NaN without material data.
 double SpecifiedUnbiasedAlUh(const WoundCore& core);

@@ -16,7 +16,9 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::size_t SkipSpace(std::string_view text) {
     std::size_t i = 0;
@@ -166,6 +168,12 @@ double ReadNumber(std::string& field) {
     return ParseDecimal(field);
 }
 
+double NumberOf(std::string_view field) {
+    if (field.find(',') == std::string_view::npos) return ParseDecimal(field);
+    std::string copy(field);
+    return ReadNumber(copy);
+}
+
 std::int32_t ReadInteger(std::string_view text) {
     std::size_t i = SkipSpace(text);
     bool negative = false;
@@ -192,6 +200,34 @@ std::size_t SkipDigits(std::string_view text, std::size_t i, std::size_t& digits
 
 std::size_t SkipSign(std::string_view text, std::size_t i) {
     return i < text.size() && (text[i] == '+' || text[i] == '-') ? i + 1 : i;
+}
+
+constexpr std::uint64_t kScale[] = {1, 10, 100, 1000};
+
+// For up to three decimals and |value| < 1e15: value = m * 2^e exactly, with m a whole number
+// below 2^53 and e < 0 there, so |value| * 10^decimals = (m * 10^decimals) / 2^-e is split exactly
+// into its whole part and its remainder, and rounded to the nearest whole number, to the even one
+// on a tie: the correctly rounded figure that printf shows. False outside that range.
+bool ScaledWhole(double value, int decimals, std::uint64_t& whole) {
+    if (!(decimals >= 0 && decimals <= 3 && std::fabs(value) < 1e15)) return false;
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int shift = 1075 - biased;  // value = mantissa * 2^-shift
+    if (biased == 0) {
+        shift = 1074;  // subnormal
+    } else {
+        mantissa |= std::uint64_t{1} << 52;
+    }
+    const std::uint64_t product = mantissa * kScale[decimals];  // below 2^63
+    whole = 0;
+    if (shift < 64) {  // |value| < 1e15 < 2^52 makes shift at least 1
+        whole = product >> shift;
+        const std::uint64_t remainder = product & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        if (remainder > half || (remainder == half && (whole & 1) != 0)) ++whole;
+    }  // else the scaled value is below 1/2 and rounds to 0
+    return true;
 }
 
 }  // namespace
@@ -223,29 +259,8 @@ void WriteFixed(std::string& field, double value, int decimals) {
         field = value < 0 ? "-inf" : "inf";
         return;
     }
-    // Fast path for up to three decimals and |value| < 1e15: value = m * 2^e exactly, with m a
-    // whole number below 2^53 and e < 0 there, so value * 10^decimals = (m * 10^decimals) / 2^-e
-    // is split exactly into its whole part and its remainder, and rounded to the nearest whole
-    // number, to the even one on a tie: the correctly rounded result that printf gives.
-    if (decimals >= 0 && decimals <= 3 && std::fabs(value) < 1e15) {
-        constexpr std::uint64_t kScale[] = {1, 10, 100, 1000};
-        const auto bits = std::bit_cast<std::uint64_t>(value);
-        const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-        std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
-        int shift = 1075 - biased;  // value = mantissa * 2^-shift
-        if (biased == 0) {
-            shift = 1074;  // subnormal
-        } else {
-            mantissa |= std::uint64_t{1} << 52;
-        }
-        const std::uint64_t product = mantissa * kScale[decimals];  // below 2^63
-        std::uint64_t whole = 0;
-        if (shift < 64) {  // |value| < 1e15 < 2^52 makes shift at least 1
-            whole = product >> shift;
-            const std::uint64_t remainder = product & ((std::uint64_t{1} << shift) - 1);
-            const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-            if (remainder > half || (remainder == half && (whole & 1) != 0)) ++whole;
-        }  // else the scaled value is below 1/2 and rounds to 0
+    std::uint64_t whole = 0;
+    if (ScaledWhole(value, decimals, whole)) {
         char buffer[32];
         char* const end = buffer + sizeof buffer;
         char* first = end;
@@ -266,9 +281,21 @@ void WriteFixed(std::string& field, double value, int decimals) {
     }
     // Enough room for the largest double (309 digits) and the decimals.
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed, decimals);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     field.assign(buffer, result.ptr);
+}
+
+double RoundAsShown(double value, int decimals) {
+    if (!std::isfinite(value)) return value;
+    std::uint64_t whole = 0;
+    // whole / 10^decimals with whole below 2^53 is one correctly rounded division, as reading
+    // the shown text is; larger figures take the text's own way.
+    if (ScaledWhole(value, decimals, whole) && whole < (std::uint64_t{1} << 53)) {
+        const double shown = static_cast<double>(whole) / static_cast<double>(kScale[decimals]);
+        return std::signbit(value) ? -shown : shown;
+    }
+    return ParseDecimal(FormatFixed(value, decimals));
 }
 
 std::string FormatFixed(double value, int decimals) {

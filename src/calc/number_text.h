@@ -16,6 +16,8 @@ double ParseDecimal(std::string_view text);
 
 // Replaces every comma of the field by a point, in the field itself, then reads it.
 double ReadNumber(std::string& field);
+// The number ReadNumber reads from the field, the field left as it is.
+double NumberOf(std::string_view field);
 
 // The whole number at the start of a text: white space, an optional sign, decimal digits; 0 when
 // there are none; outside the 32-bit range it is the nearer end of that range.
@@ -32,5 +34,9 @@ bool ReadsWholeInteger(std::string_view text);
 std::string FormatFixed(double value, int decimals);
 // The same, written into an existing text.
 void WriteFixed(std::string& field, double value, int decimals);
+
+// The figure as FormatFixed shows it, read back: exactly ParseDecimal(FormatFixed(value,
+// decimals)) for a finite value, and the value itself for an infinite or not-a-number one.
+double RoundAsShown(double value, int decimals);
 
 }  // namespace zelva

@@ -1,15 +1,14 @@
 // zelva-cli calc: one calculation, as the dialog would show it.
 
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "calc/choke.h"
 #include "calc/cp1251.h"
+#include "calc/material_model.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_text.h"
 #include "catalogue/core_selection.h"
@@ -19,6 +18,7 @@
 #include "cli/model_options.h"
 #include "cli/model_output.h"
 #include "cli/sheet_arguments.h"
+#include "design/model_comparison.h"
 #include "files/calculation_file.h"
 
 namespace zelva::cli {
@@ -52,9 +52,8 @@ void Save(const CalcOptions& options, const DesignSheet& sheet, const std::strin
     if (!options.save) return;
     const WriteResult written = WriteCalculationFile(*options.save, sheet, coreName);
     if (!written.ok()) {
-        throw Failure(kExitFile, written.message.empty()
-                                     ? "cannot write '" + *options.save + "'"
-                                     : Cp1251ToUtf8(written.message));
+        throw Failure(kExitFile, written.message.empty() ? "cannot write '" + *options.save + "'"
+                                                         : Cp1251ToUtf8(written.message));
     }
 }
 
@@ -64,8 +63,9 @@ void PrintJson(nlohmann::json object, const std::optional<CatalogueLocation>& ca
         catalogue ? nlohmann::json(ShownCataloguePath(*catalogue)) : nlohmann::json(nullptr);
     object["catalogue"] = path;
     // Each sheet of a comparison says it too, as the sheet of one model does.
-    for (const char* model : {"specified", "maker"}) {
-        if (object.contains(model)) object[model]["catalogue"] = path;
+    for (const MaterialModelInfo* model : MaterialModels()) {
+        const std::string name(model->name);
+        if (object.contains(name)) object[name]["catalogue"] = path;
     }
     std::cout << object.dump(2) << '\n';
 }
@@ -92,34 +92,22 @@ void RunCalc(const CalcOptions& options) {
     const MakerOptions maker = options.model.Maker();
     if (options.model.Both()) {
         // Both models read the same texts and rewrite the inputs alike.
-        const ModelRun specified = RunModel(MaterialModel::Specified, sheet, coreName, maker);
-        const ModelRun makers = RunModel(MaterialModel::Maker, sheet, coreName, maker);
-        Save(options, specified.sheet, coreName);
+        const ModelComparison comparison = CompareModels(sheet, coreName, maker);
+        Save(options, comparison.runs[0].sheet, coreName);
         if (options.json) {
-            PrintJson(ComparisonToJson(specified, makers, maker), catalogue);
+            PrintJson(ComparisonToJson(comparison), catalogue);
         } else {
-            PrintComparison(std::cout, specified, makers, coreName, maker);
+            PrintComparison(std::cout, comparison, coreName);
         }
         return;
     }
-    if (options.model.Single() == MaterialModel::Maker) {
-        const ModelRun run = RunModel(MaterialModel::Maker, sheet, coreName, maker);
-        Save(options, run.sheet, coreName);
-        if (options.json) {
-            PrintJson(RunToJson(run, maker), catalogue);
-        } else {
-            PrintSheetTable(std::cout, run.sheet, coreName, run.warnings, MakerRows(run, maker));
-        }
-        return;
-    }
-    const std::vector<CalculationWarning> warnings = CalculateChoke(sheet);
+    const ChokeResult result = CalculateChoke(sheet, options.model.Single(), coreName, maker);
     Save(options, sheet, coreName);
     if (options.json) {
-        nlohmann::json object = SheetToJson(sheet, warnings);
-        if (options.model.model) object["model"] = "specified";  // asked for by name
-        PrintJson(std::move(object), catalogue);
+        // The model is named where it was asked for by name.
+        PrintJson(RunToJson(sheet, result, options.model.model.has_value()), catalogue);
     } else {
-        PrintSheetTable(std::cout, sheet, coreName, warnings);
+        PrintSheetTable(std::cout, sheet, coreName, result.Warnings(), ModelRows(result));
     }
 }
 

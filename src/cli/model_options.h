@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "calc/maker_model.h"
+#include "calc/choke_result.h"
+#include "calc/material_model.h"
 
 namespace CLI {
 class App;

@@ -3,108 +3,90 @@
 #include <ostream>
 
 #include "calc/cp1251.h"
-#include "calc/model_curves.h"
-#include "calc/number_text.h"
-#include "calc/shown_figures.h"
+#include "calc/material_model.h"
 
 namespace zelva::cli {
 namespace {
 
-// The results that have a label of their own (units and the limit go with their value).
-bool ComparedResult(const SheetField& field) {
-    return field.group == SheetFieldGroup::Result && !field.label.empty();
+// The figure's label with its symbol, as the table shows it (Windows-1251).
+std::string FigureLabel(std::string_view label, std::string_view symbol) {
+    std::string text(label);
+    if (!symbol.empty()) text.append(" ").append(symbol);
+    return text;
 }
 
-std::string Fixed(double value, int decimals) { return FormatFixed(value, decimals); }
-
-// The row labels of the maker's further figures (Windows-1251).
-constexpr std::string_view kAlLabel = "AL без подмагничивания, нГн/виток^2"_w1251;
-constexpr std::string_view kDcFluxLabel = "Индукция от постоянного тока, Т"_w1251;
-constexpr std::string_view kFactorLabel = "Множитель частоты и температуры F_f·F_T"_w1251;
-constexpr std::string_view kTemperatureLabel = "Температура сердечника, °C"_w1251;
-
-std::string AlText(const ModelRun& run) {
-    return Fixed(run.figures.unbiasedAlNh, 3) + " (" + std::string(AlSourceName(run.figures.alSource)) + ")";
+// The figure with its source by name: "186.000 (published)".
+std::string NamedFigure(const std::string& figure, const FigureNote* note) {
+    if (figure.empty() || note == nullptr) return figure;
+    return figure + " (" + std::string(note->name) + ")";
 }
 
 }  // namespace
 
-ModelRun RunModel(MaterialModel model, const DesignSheet& sheet, const std::string& coreName,
-                  const MakerOptions& options) {
-    ModelRun run{model, sheet, {}, {}};
-    if (model == MaterialModel::Maker) {
-        MakerResult result = CalculateChokeMaker(run.sheet, coreName, options);
-        run.warnings = std::move(result.warnings);
-        run.figures = result.figures;
-    } else {
-        run.warnings = CalculateChoke(run.sheet);
+std::vector<TableRow> ModelRows(const ChokeResult& result) {
+    const MaterialModelInfo& model = ModelInfo(result.model);
+    std::vector<TableRow> rows;
+    for (const FigureRole role : {FigureRole::Condition, FigureRole::Result}) {
+        for (std::size_t f = 0; f < model.figures.size(); ++f) {
+            const ModelFigure& figure = model.figures[f];
+            if (figure.role != role) continue;
+            const FigureValue& value = result.figures[f];
+            rows.push_back({FigureLabel(figure.label, figure.symbol),
+                            NamedFigure(FigureText(figure, value), value.note)});
+        }
     }
-    return run;
+    if (!rows.empty()) {
+        rows.insert(rows.begin(), {std::string("Модель материала"_w1251), std::string(model.name)});
+    }
+    return rows;
 }
 
-std::vector<TableRow> MakerRows(const ModelRun& run, const MakerOptions& options) {
-    return {
-        {std::string("Модель материала"_w1251), "maker"},
-        {std::string(kTemperatureLabel), Fixed(options.coreTemperature, 1)},
-        {std::string(kAlLabel), AlText(run)},
-        {std::string(kDcFluxLabel), Fixed(run.figures.dcFluxDensity, 3)},
-        {std::string(kFactorLabel), Fixed(run.figures.factor, 3)},
-    };
-}
-
-nlohmann::json RunToJson(const ModelRun& run, const MakerOptions& options) {
-    nlohmann::json object = SheetToJson(run.sheet, run.warnings);
-    object["model"] = std::string(ModelName(run.model));
-    if (run.model == MaterialModel::Maker) {
-        object["CoreTemperature"] = options.coreTemperature;
-        object["UnbiasedAl"] = Fixed(run.figures.unbiasedAlNh, 3);
-        object["UnbiasedAlSource"] = std::string(AlSourceName(run.figures.alSource));
-        object["DcFluxDensity"] = Fixed(run.figures.dcFluxDensity, 3);
-        object["FrequencyTemperatureFactor"] = Fixed(run.figures.factor, 3);
+nlohmann::json RunToJson(const DesignSheet& sheet, const ChokeResult& result, bool named) {
+    nlohmann::json object = SheetToJson(sheet, result.Warnings());
+    const MaterialModelInfo& model = ModelInfo(result.model);
+    if (named) object["model"] = std::string(model.name);
+    for (std::size_t f = 0; f < model.figures.size(); ++f) {
+        const ModelFigure& figure = model.figures[f];
+        if (figure.role == FigureRole::ComparisonOnly) continue;
+        const FigureValue& value = result.figures[f];
+        const std::string name(figure.name);
+        if (figure.jsonNumber) {
+            object[name] = value.value;
+        } else {
+            object[name] = FigureText(figure, value);
+        }
+        if (value.note != nullptr) object[name + "Source"] = std::string(value.note->name);
     }
     return object;
 }
 
-std::optional<double> PercentDifference(const DesignSheet& specified, const DesignSheet& maker,
-                                        const SheetField& field) {
-    return PercentChange(ShownResultValue(specified, field), ShownResultValue(maker, field));
-}
-
-void PrintComparison(std::ostream& out, const ModelRun& specified, const ModelRun& maker,
-                     const std::string& coreName, const MakerOptions& options) {
+void PrintComparison(std::ostream& out, const ModelComparison& comparison,
+                     const std::string& coreName) {
+    const ComparedRun& specified = comparison.runs[0];
     PrintSheetInputs(out, specified.sheet, coreName);
     struct Row {
         std::string label, left, right, difference;
     };
     std::vector<Row> rows;
-    rows.push_back({Cp1251ToUtf8("Результаты расчета"_w1251), "specified", "maker", "разница"});
-    for (const SheetField& field : SheetFields()) {
-        if (!ComparedResult(field)) continue;
-        std::string label = Cp1251ToUtf8(field.label);
-        std::string left = Cp1251ToUtf8(specified.sheet.*field.member);
-        std::string right = Cp1251ToUtf8(maker.sheet.*field.member);
-        if (field.name == "ResultInductance") {
-            left += " " + Cp1251ToUtf8(specified.sheet.ResultInductanceUnit);
-            right += " " + Cp1251ToUtf8(maker.sheet.ResultInductanceUnit);
-        }
-        if (field.name == "WireResistance") {
-            left += " " + Cp1251ToUtf8(specified.sheet.WireResistanceUnit);
-            right += " " + Cp1251ToUtf8(maker.sheet.WireResistanceUnit);
-        }
+    rows.push_back({Cp1251ToUtf8("Результаты расчета"_w1251),
+                    std::string(ModelName(comparison.runs[0].model)),
+                    std::string(ModelName(comparison.runs[1].model)), "разница"});
+    for (const ComparisonRow& r : comparison.rows) {
+        std::string label = Cp1251ToUtf8(FigureLabel(r.label, r.symbol));
         // The limit is the material's, the same under both models.
-        if (field.name == "PeakInduction") label += " " + Cp1251ToUtf8(specified.sheet.InductionLimitText);
-        rows.push_back({label, left, right, PercentText(PercentDifference(specified.sheet, maker.sheet, field))});
+        if (r.name == "PeakInduction")
+            label += " " + Cp1251ToUtf8(specified.sheet.InductionLimitText);
+        const bool figure = FindSheetField(r.name) == nullptr;
+        rows.push_back({label,
+                        Cp1251ToUtf8(figure ? NamedFigure(r.figures[0], r.notes[0]) : r.specified),
+                        Cp1251ToUtf8(figure ? NamedFigure(r.figures[1], r.notes[1]) : r.maker),
+                        PercentText(r.percent)});
     }
-    // The unbiased AL of the specified model is where its iteration starts, from the geometry.
-    const WoundCore core = WoundCoreFromSheet(specified.sheet, coreName, options.coreTemperature);
-    const double specifiedAl = SpecifiedUnbiasedAlUh(core) * 1000.0;
-    const std::string shownAl = Fixed(specifiedAl, 3);
-    const auto alDifference =
-        PercentChange(ShownNumber(shownAl), ShownNumber(Fixed(maker.figures.unbiasedAlNh, 3)));
-    rows.push_back({Cp1251ToUtf8(kAlLabel), shownAl + " (geometry)", AlText(maker), PercentText(alDifference)});
-    rows.push_back({Cp1251ToUtf8(kDcFluxLabel), "", Fixed(maker.figures.dcFluxDensity, 3), ""});
-    rows.push_back({Cp1251ToUtf8(kFactorLabel), "", Fixed(maker.figures.factor, 3), ""});
-    rows.push_back({Cp1251ToUtf8(kTemperatureLabel), "", Fixed(options.coreTemperature, 1), ""});
+    for (const ComparisonRow& r : comparison.conditions) {
+        rows.push_back({Cp1251ToUtf8(FigureLabel(r.label, r.symbol)),
+                        Cp1251ToUtf8(NamedFigure(r.figures[0], r.notes[0])),
+                        Cp1251ToUtf8(NamedFigure(r.figures[1], r.notes[1])), ""});
+    }
 
     std::size_t widths[4] = {0, 0, 0, 0};
     for (const Row& row : rows) {
@@ -118,33 +100,35 @@ void PrintComparison(std::ostream& out, const ModelRun& specified, const ModelRu
     };
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Row& row = rows[r];
-        // The header stands at the left edge as the other group titles do; result rows are indented.
-        std::string line = (r == 0 ? "" : "  ") + row.label + pad(row.label, widths[0] + (r == 0 ? 2 : 0));
+        // The header stands at the left edge as the other group titles do; result rows are
+        // indented.
+        std::string line =
+            (r == 0 ? "" : "  ") + row.label + pad(row.label, widths[0] + (r == 0 ? 2 : 0));
         line += "  " + pad(row.left, widths[1]) + row.left;
         line += "  " + pad(row.right, widths[2]) + row.right;
         line += "  " + pad(row.difference, widths[3]) + row.difference;
         line.erase(line.find_last_not_of(' ') + 1);
         out << line << '\n';
     }
-    for (const ModelRun* run : {&specified, &maker}) {
-        for (const CalculationWarning w : run->warnings) {
-            out << '\n' << Cp1251ToUtf8("Внимание! "_w1251) << '[' << ModelName(run->model) << "] "
+    for (const ComparedRun& run : comparison.runs) {
+        for (const CalculationWarning w : run.result.Warnings()) {
+            out << '\n'
+                << Cp1251ToUtf8("Внимание! "_w1251) << '[' << ModelName(run.model) << "] "
                 << Cp1251ToUtf8(WarningText(w)) << '\n';
         }
     }
 }
 
-nlohmann::json ComparisonToJson(const ModelRun& specified, const ModelRun& maker,
-                                const MakerOptions& options) {
+nlohmann::json ComparisonToJson(const ModelComparison& comparison) {
     nlohmann::json object = nlohmann::json::object();
     object["model"] = "both";
-    object["specified"] = RunToJson(specified, options);
-    object["maker"] = RunToJson(maker, options);
+    for (const ComparedRun& run : comparison.runs) {
+        object[std::string(ModelName(run.model))] = RunToJson(run.sheet, run.result, true);
+    }
     nlohmann::json difference = nlohmann::json::object();
-    for (const SheetField& field : SheetFields()) {
-        if (!ComparedResult(field)) continue;
-        const std::optional<double> percent = PercentDifference(specified.sheet, maker.sheet, field);
-        difference[std::string(field.name)] = percent ? nlohmann::json(*percent) : nlohmann::json(nullptr);
+    for (const ComparisonRow& r : comparison.rows) {
+        if (FindSheetField(r.name) == nullptr) continue;  // a further figure
+        difference[r.name] = r.percent ? nlohmann::json(*r.percent) : nlohmann::json(nullptr);
     }
     object["difference"] = difference;
     return object;

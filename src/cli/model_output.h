@@ -1,52 +1,32 @@
 #pragma once
 
-// The maker's model on the command line: its further figures as table rows and JSON, and the
-// two models side by side.
+// A model's further figures on the command line, as table rows and JSON, and the comparison of
+// the two models (design/model_comparison.h) as a table and as JSON.
 
 #include <iosfwd>
-#include <optional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "calc/maker_model.h"
+#include "calc/choke_result.h"
 #include "cli/sheet_arguments.h"
+#include "design/model_comparison.h"
 
 namespace zelva::cli {
 
-// One calculated sheet with the model it was calculated under.
-struct ModelRun {
-    MaterialModel model = MaterialModel::Specified;
-    DesignSheet sheet;
-    std::vector<CalculationWarning> warnings;
-    MakerFigures figures;  // maker's model only
-};
+// The rows after the results: the model's name, what it was solved at and its further figures;
+// none for a model whose figures are all for comparisons.
+std::vector<TableRow> ModelRows(const ChokeResult& result);
 
-// The sheet calculated under the model.
-ModelRun RunModel(MaterialModel model, const DesignSheet& sheet, const std::string& coreName,
-                  const MakerOptions& options);
+// SheetToJson with "model" (where `named`) and the model's further figures.
+nlohmann::json RunToJson(const DesignSheet& sheet, const ChokeResult& result, bool named);
 
-// The maker's further figures as rows after the results.
-std::vector<TableRow> MakerRows(const ModelRun& run, const MakerOptions& options);
-
-// SheetToJson with "model" and, for the maker's model, the further figures and the core
-// temperature.
-nlohmann::json RunToJson(const ModelRun& run, const MakerOptions& options);
-
-// (maker − specified) / |specified| in per cent of a result as shown (units taken into
-// account); nothing where either is no finite number, or the specified one is 0 and the
-// maker's is not.
-std::optional<double> PercentDifference(const DesignSheet& specified, const DesignSheet& maker,
-                                        const SheetField& field);
-
-// The inputs, then the results of both models in columns with their difference, then each
-// model's warnings.
-void PrintComparison(std::ostream& out, const ModelRun& specified, const ModelRun& maker,
-                     const std::string& coreName, const MakerOptions& options);
+// The inputs, then the results of both models in columns with their difference, the further
+// figures and what each model was solved at, then each model's warnings.
+void PrintComparison(std::ostream& out, const ModelComparison& comparison,
+                     const std::string& coreName);
 
 // {"model": "both", "specified": {...}, "maker": {...}, "difference": {field: per cent or null}}.
-nlohmann::json ComparisonToJson(const ModelRun& specified, const ModelRun& maker,
-                                const MakerOptions& options);
+nlohmann::json ComparisonToJson(const ModelComparison& comparison);
 
 }  // namespace zelva::cli

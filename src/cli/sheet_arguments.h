@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/choke.h"
+#include "calc/choke_result.h"
 #include "calc/design_sheet.h"
 
 namespace zelva::cli {

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "calc/material_model.h"
 #include "calc/number_text.h"
 #include "catalogue/catalogue_index.h"
 #include "catalogue/catalogue_text.h"
@@ -15,117 +16,95 @@
 namespace zelva {
 namespace {
 
-constexpr std::array<std::string DesignSheet::*, kRankFigures.size()> kFigureMembers = {
-    &DesignSheet::Turns,         &DesignSheet::Strands,   &DesignSheet::FillFactor,
-    &DesignSheet::PeakInduction, &DesignSheet::TotalLoss, &DesignSheet::TemperatureRise,
-    &DesignSheet::WireLength};
+constexpr std::size_t kRiseFigure = 5;
+constexpr std::size_t kLossFigure = 4;
 
-// The calculation prints a value that is not a finite number as "inf", "-inf" or "nan".
-bool FiniteText(std::string_view text) {
-    return text != "inf" && text != "-inf" && text != "nan";
+// The kRankFigures of a calculated design, in their order.
+std::array<double, kRankFigures.size()> RankFigures(const ChokeResult& r) {
+    return {r.turns,     r.strands,         r.fillFactor, r.peakInduction,
+            r.totalLoss, r.temperatureRise, r.wireLength};
 }
 
-double ShownValue(const std::string& text) {
-    if (text == "nan") return std::numeric_limits<double>::quiet_NaN();
-    if (text == "inf") return std::numeric_limits<double>::infinity();
-    if (text == "-inf") return -std::numeric_limits<double>::infinity();
-    return ParseDecimal(text);
+// A figure as the dialog shows it, read back; a design not calculated shows an empty text, read
+// as 0.
+double Shown(const RankedDesign& design, std::size_t figure) {
+    if (!design.calculated) return 0.0;
+    return RoundAsShown(design.figures[figure], kRankFigureDecimals[figure]);
 }
 
-double OrderKey(const DesignSheet& sheet, double coreVolume, int rings, RankOrder order) {
+double OrderKey(const RankedDesign& design, double coreVolume, RankOrder order) {
     switch (order) {
         case RankOrder::Loss:
-            return ShownValue(sheet.TotalLoss);
+            return Shown(design, kLossFigure);
         case RankOrder::Rise:
-            return ShownValue(sheet.TemperatureRise);
+            return Shown(design, kRiseFigure);
         case RankOrder::Volume:
             break;
     }
-    return coreVolume * rings;
+    return coreVolume * design.rings;
 }
 
-bool Listed(const DesignSheet& sheet, std::uint8_t warnings, double key,
-            const RankRequest& request) {
-    if (request.maxRise && !(ShownValue(sheet.TemperatureRise) <= *request.maxRise)) return false;
+bool Listed(const RankedDesign& design, const RankRequest& request) {
+    if (request.maxRise && !(Shown(design, kRiseFigure) <= *request.maxRise)) return false;
     if (request.all) return true;
-    if (warnings != 0 || !std::isfinite(key)) return false;
-    for (const auto member : kFigureMembers) {
-        if (!FiniteText(sheet.*member)) return false;
+    if (design.warnings != 0 || !std::isfinite(design.key)) return false;
+    if (!design.calculated) return true;
+    for (const double figure : design.figures) {
+        if (!std::isfinite(figure)) return false;
     }
     return true;
 }
 
 // Ascending by key, a key that is not a number last; then list order and ring count.
 bool RanksBefore(const RankedDesign& a, const RankedDesign& b) {
-    const bool aNan = std::isnan(a.key);
-    const bool bNan = std::isnan(b.key);
-    if (aNan != bNan) return bNan;
-    if (!aNan && a.key != b.key) return a.key < b.key;
-    if (a.core != b.core) return a.core < b.core;
-    return a.rings < b.rings;
+    return OrderedBefore(a.key, a, b.key, b, false);
 }
 
-std::uint8_t WarningBits(const std::vector<CalculationWarning>& warnings) {
-    std::uint8_t bits = 0;
-    for (const CalculationWarning w : warnings) {
-        bits |= w == CalculationWarning::FillFactorExceeded ? 1 : 2;
-    }
-    return bits;
-}
-
-// What choosing a core puts into the sheet, looked up once for all its ring counts.
+// What choosing a core puts into the sheet, read once for all its ring counts.
 struct CoreData {
-    std::string ae, an, le, ve;
+    double ae = 0, an = 0, le = 0, ve = 0;  // as the calculation reads them
     std::optional<int> material;
-    double volume = 0;      // Ve as the calculation reads it
     std::string_view name;  // for the published AL of the maker's model
     // All four data read as positive numbers: a core whose record lacks one (its value is then
     // empty, read as 0) gives figures that look sound and mean nothing.
     bool complete = false;
 };
 
-CoreData MakeCoreData(std::array<std::string, 4> values, std::string_view core) {
-    auto& [ae, an, le, ve] = values;
-    CoreData data{
-        std::move(ae), std::move(an), std::move(le), std::move(ve), MaterialCodeFromName(core), 0,
-        core};
-    std::string volume = data.ve;
-    data.volume = ReadNumber(volume);
-    data.complete = true;
-    for (std::string value : {data.ae, data.an, data.le, data.ve}) {
-        if (!(ReadNumber(value) > 0)) data.complete = false;
-    }
+CoreData MakeCoreData(const std::array<std::string, 4>& values, std::string_view core) {
+    CoreData data;
+    data.ae = NumberOf(values[0]);
+    data.an = NumberOf(values[1]);
+    data.le = NumberOf(values[2]);
+    data.ve = NumberOf(values[3]);
+    data.material = MaterialCodeFromName(core);
+    data.name = core;
+    data.complete = data.ae > 0 && data.an > 0 && data.le > 0 && data.ve > 0;
     return data;
-}
-
-std::vector<CalculationWarning> Calculate(const CoreData& data, const RankRequest& request,
-                                          int rings, DesignSheet& sheet) {
-    sheet.CoreArea = data.ae;
-    sheet.WindowArea = data.an;
-    sheet.PathLength = data.le;
-    sheet.CoreVolume = data.ve;
-    sheet.MaterialCode = data.material.value_or(request.inputs.MaterialCode);
-    sheet.RingCount = std::to_string(rings);
-    if (request.model == MaterialModel::Maker) {
-        return CalculateChokeMaker(sheet, data.name, request.maker).warnings;
-    }
-    return CalculateChoke(sheet);
 }
 
 }  // namespace
 
-std::string_view RankResult::Figure(const RankedDesign& design, std::size_t figure) const {
-    const std::string_view texts = figureTexts.at(design.part);
-    std::size_t start = design.figures;
-    for (std::size_t i = 0; i < figure; ++i) start = texts.find('\0', start) + 1;
-    return texts.substr(start, texts.find('\0', start) - start);
+std::string RankResult::Figure(const RankedDesign& design, std::size_t figure) const {
+    if (!design.calculated) return {};
+    return FormatFixed(design.figures.at(figure), kRankFigureDecimals.at(figure));
+}
+
+double RankResult::ShownFigure(const RankedDesign& design, std::size_t figure) const {
+    return Shown(design, figure);
 }
 
 std::vector<CalculationWarning> RankResult::Warnings(const RankedDesign& design) const {
-    std::vector<CalculationWarning> warnings;
-    if (design.warnings & 1) warnings.push_back(CalculationWarning::FillFactorExceeded);
-    if (design.warnings & 2) warnings.push_back(CalculationWarning::InductionExceeded);
-    return warnings;
+    return WarningList(design.warnings);
+}
+
+bool OrderedBefore(double valueA, const RankedDesign& a, double valueB, const RankedDesign& b,
+                   bool descending) {
+    const bool aNan = std::isnan(valueA);
+    const bool bNan = std::isnan(valueB);
+    if (aNan != bNan) return bNan;
+    if (!aNan && valueA != valueB) return descending ? valueA > valueB : valueA < valueB;
+    if (a.core != b.core) return a.core < b.core;
+    return a.rings < b.rings;
 }
 
 namespace {
@@ -134,39 +113,42 @@ bool Cancelled(const RankRequest& request) {
     return request.cancel != nullptr && request.cancel->load(std::memory_order_relaxed);
 }
 
-// The designs of the cores [begin, end) of the list, with their figure texts.
+// The designs of the cores [begin, end) of the list.
 struct RankPart {
     std::vector<RankedDesign> designs;
-    std::string figureTexts;
     std::exception_ptr error;
 };
 
 void RankCoreRange(const std::vector<CoreData>& cores, std::size_t begin, std::size_t end,
-                   const RankRequest& request, std::uint8_t partIndex, RankPart& part) {
+                   const RankRequest& request, RankPart& part) {
     try {
-        constexpr std::size_t kTextsPerDesign = 48;  // seven short figures, as a rule
-        const std::size_t most =
-            (end - begin) *
-            static_cast<std::size_t>(std::max(0, request.mostRings - request.fewestRings + 1));
-        part.designs.reserve(most);
-        part.figureTexts.reserve(most * kTextsPerDesign);
-        // One sheet serves every design: each calculation rewrites all of its results, and the
-        // inputs read the same after their commas have become points.
-        DesignSheet sheet = request.inputs;
+        part.designs.reserve((end - begin) * static_cast<std::size_t>(std::max(
+                                                 0, request.mostRings - request.fewestRings + 1)));
+        // The inputs as the calculation reads them, once; each design sets its core and rings.
+        DesignSheet typed = request.inputs;
+        ChokeInputs inputs = ReadChokeInputs(typed);
+        const MaterialModelInfo& model = ModelInfo(request.model);
         for (std::size_t core = begin; core < end; ++core) {
             if (Cancelled(request)) break;
             const CoreData& data = cores[core];
             if (!request.all && !data.complete) continue;
+            inputs.ae = data.ae;
+            inputs.an = data.an;
+            inputs.le = data.le;
+            inputs.ve = data.ve;
+            const int material = data.material.value_or(request.inputs.MaterialCode);
             for (int rings = request.fewestRings; rings <= request.mostRings; ++rings) {
-                const std::uint8_t warnings = WarningBits(Calculate(data, request, rings, sheet));
-                const double key = OrderKey(sheet, data.volume, rings, request.order);
-                if (!Listed(sheet, warnings, key, request)) continue;
-                part.designs.push_back(
-                    {key, core, part.figureTexts.size(), rings, warnings, partIndex});
-                for (const auto member : kFigureMembers) {
-                    part.figureTexts += sheet.*member;
-                    part.figureTexts += '\0';
-                }
+                inputs.rings = rings;
+                CompleteInputs(inputs);
+                const ChokeResult r = model.solve(inputs, material, data.name, request.maker);
+                RankedDesign design;
+                design.core = core;
+                design.rings = rings;
+                design.warnings = static_cast<std::uint8_t>(r.warnings);
+                design.calculated = r.calculated;
+                design.figures = RankFigures(r);
+                design.key = OrderKey(design, data.ve, request.order);
+                if (Listed(design, request)) part.designs.push_back(design);
             }
         }
     } catch (...) {
@@ -193,7 +175,7 @@ RankResult RankCores(std::string_view catalogueText, const RankRequest& request)
         for (ListedCore& core : listed) result.cores.push_back(std::move(core.name));
         cores.reserve(listed.size());
         for (std::size_t i = 0; i < listed.size(); ++i) {
-            cores.push_back(MakeCoreData(std::move(listed[i].values), result.cores[i]));
+            cores.push_back(MakeCoreData(listed[i].values, result.cores[i]));
         }
     }
     if (Cancelled(request)) return result;
@@ -206,10 +188,9 @@ RankResult RankCores(std::string_view catalogueText, const RankRequest& request)
         const std::size_t count = cores.size();
         for (std::size_t w = 1; w < workers; ++w) {
             threads.emplace_back(RankCoreRange, std::cref(cores), count * w / workers,
-                                 count * (w + 1) / workers, std::cref(request),
-                                 static_cast<std::uint8_t>(w), std::ref(parts[w]));
+                                 count * (w + 1) / workers, std::cref(request), std::ref(parts[w]));
         }
-        RankCoreRange(cores, 0, count / workers, request, 0, parts[0]);
+        RankCoreRange(cores, 0, count / workers, request, parts[0]);
     }
 
     std::size_t designs = 0;
@@ -223,7 +204,6 @@ RankResult RankCores(std::string_view catalogueText, const RankRequest& request)
         if (&part != &parts[0]) {
             result.designs.insert(result.designs.end(), part.designs.begin(), part.designs.end());
         }
-        result.figureTexts.push_back(std::move(part.figureTexts));
     }
     parts.clear();
     std::sort(result.designs.begin(), result.designs.end(), RanksBefore);

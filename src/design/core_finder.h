@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "calc/choke.h"
+#include "calc/choke_result.h"
 #include "calc/design_sheet.h"
 #include "calc/maker_model.h"
 
@@ -46,38 +47,46 @@ struct RankRequest {
     const std::atomic<bool>* cancel = nullptr;
 };
 
-// The result fields that the finder shows of each design, by their sheet names.
+// The result fields that the finder shows of each design, by their sheet names, and the
+// decimals the dialog shows them with.
 inline constexpr std::array<std::string_view, 7> kRankFigures = {
     "Turns",     "Strands",         "FillFactor", "PeakInduction",
     "TotalLoss", "TemperatureRise", "WireLength"};
+inline constexpr std::array<int, kRankFigures.size()> kRankFigureDecimals = {0, 0, 3, 3, 3, 0, 3};
 
 // One design, kept small: there are tens of thousands of them.
 struct RankedDesign {
-    double key = 0;           // the figure the designs are ordered by
-    std::size_t core = 0;     // index into the core list (RankResult::cores)
-    std::size_t figures = 0;  // where its texts start in RankResult::figureTexts[part]
+    double key = 0;        // the figure the designs are ordered by, as shown
+    std::size_t core = 0;  // index into the core list (RankResult::cores)
     int rings = 0;
-    std::uint8_t warnings = 0;  // bit 0: FillFactorExceeded, bit 1: InductionExceeded
-    std::uint8_t part = 0;
+    std::uint8_t warnings = 0;  // WarningBits of the calculation
+    // False where the material code has no material data: the figures are then empty texts.
+    bool calculated = true;
+    // The kRankFigures of the design as calculated (turns, strands, fill factor, T, W, degrees, m).
+    std::array<double, kRankFigures.size()> figures{};
 };
 
 struct RankResult {
     std::vector<std::string> cores;  // the core list: the catalogue's names in list order
     std::vector<RankedDesign> designs;
-    // The kRankFigures texts of the designs, each ended by a zero byte; one store for each
-    // thread that calculated.
-    std::vector<std::string> figureTexts;
 
     // The text of kRankFigures[figure], exactly as the dialog shows it.
-    std::string_view Figure(const RankedDesign& design, std::size_t figure) const;
+    std::string Figure(const RankedDesign& design, std::size_t figure) const;
+    // The figure as shown, read back (RoundAsShown).
+    double ShownFigure(const RankedDesign& design, std::size_t figure) const;
     // The calculation's warnings, in its order.
     std::vector<CalculationWarning> Warnings(const RankedDesign& design) const;
 };
 
+// Whether design a, by its figure valueA, comes before design b: ascending or descending by the
+// figure, one that is not a number last either way; equal figures in the finder's order, by the
+// core's place in the list, then the ring count.
+bool OrderedBefore(double valueA, const RankedDesign& a, double valueB, const RankedDesign& b,
+                   bool descending);
+
 // Each design is the sheet of the inputs after choosing the core as the dialog does (its four
 // data as FindCoreValue finds them, the material of its name's suffix, else the inputs'
-// MaterialCode), with that ring count, calculated by CalculateChoke, or by CalculateChokeMaker
-// with the core's name when the request asks for the maker's model.
+// MaterialCode), with that ring count, calculated under the request's model with the core's name.
 // Without `all`, a design is listed when its core's four data all read as positive numbers, it
 // raises no warning and all its figures are finite numbers. With `maxRise`, its shown temperature
 // rise must be at most the bound. Designs are ordered by the request's figure, then by their

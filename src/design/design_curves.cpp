@@ -24,8 +24,7 @@ std::optional<CurveDesign> CurveDesignOf(const DesignSheet& calculated, std::str
     design.coreName = coreName;
     design.stack = WoundCoreFromSheet(calculated, {});
     design.turns = ParseDecimal(turns);
-    std::string current = calculated.OutputCurrent;
-    design.current = ReadNumber(current);
+    design.current = NumberOf(calculated.OutputCurrent);
     if (design.stack.rings <= 0 || !FinitePositive(design.stack.coreArea) ||
         !FinitePositive(design.stack.pathLength) || !FinitePositive(design.turns) ||
         !FinitePositive(design.current)) {

@@ -2,24 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numeric>
 
 #include "calc/cp1251.h"
-#include "calc/number_text.h"
 
 namespace zelva {
 namespace {
 
 constexpr int kMostRings = 5;
-
-// A figure's text as a number; the calculation writes "inf", "-inf" and "nan" for the others.
-double FigureValue(std::string_view text) {
-    if (text == "nan") return std::numeric_limits<double>::quiet_NaN();
-    if (text == "inf") return std::numeric_limits<double>::infinity();
-    if (text == "-inf") return -std::numeric_limits<double>::infinity();
-    return ParseDecimal(text);
-}
 
 std::string CsvField(std::string text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -80,8 +70,7 @@ std::string FinderTable::Text(std::size_t row, int column) const {
         return list;
     }
     if (column > kFinderCoreColumn && column < kFinderColumnCount) {
-        return std::string(
-            result_.Figure(design, static_cast<std::size_t>(column - kFinderFirstFigureColumn)));
+        return result_.Figure(design, static_cast<std::size_t>(column - kFinderFirstFigureColumn));
     }
     return {};
 }
@@ -91,8 +80,7 @@ double FinderTable::SortValue(const RankedDesign& design, int column) const {
     if (column == kFinderCoreColumn) return static_cast<double>(design.core);
     if (column == kFinderRingsColumn) return design.rings;
     if (column == kFinderWarningsColumn) return design.warnings;
-    return FigureValue(
-        result_.Figure(design, static_cast<std::size_t>(column - kFinderFirstFigureColumn)));
+    return result_.ShownFigure(design, static_cast<std::size_t>(column - kFinderFirstFigureColumn));
 }
 
 void FinderTable::Sort(int column, bool descending) {
@@ -105,16 +93,8 @@ void FinderTable::Sort(int column, bool descending) {
     for (std::size_t i = 0; i < values.size(); ++i)
         values[i] = SortValue(result_.designs[i], column);
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const double va = values[a];
-        const double vb = values[b];
-        const bool naA = std::isnan(va);
-        const bool naB = std::isnan(vb);
-        if (naA != naB) return naB;
-        if (!naA && va != vb) return descending ? va > vb : va < vb;
-        const RankedDesign& da = result_.designs[a];
-        const RankedDesign& db = result_.designs[b];
-        if (da.core != db.core) return da.core < db.core;
-        return da.rings < db.rings;
+        return OrderedBefore(values[a], result_.designs[a], values[b], result_.designs[b],
+                             descending);
     });
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc/choke.h"
+#include "calc/choke_result.h"
 #include "calc/design_sheet.h"
 #include "calc/maker_model.h"
 #include "design/core_finder.h"

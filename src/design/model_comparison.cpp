@@ -1,9 +1,10 @@
 #include "design/model_comparison.h"
 
-#include "calc/cp1251.h"
-#include "calc/model_curves.h"
+#include <algorithm>
+#include <cmath>
+
+#include "calc/material_model.h"
 #include "calc/number_text.h"
-#include "calc/shown_figures.h"
 
 namespace zelva {
 namespace {
@@ -17,40 +18,88 @@ std::string WithUnit(const DesignSheet& sheet, const SheetField& field) {
     return text;
 }
 
+std::optional<double> ShownFigure(const ModelFigure& figure, const FigureValue& value) {
+    const double shown = RoundAsShown(value.value, figure.decimals);
+    if (!std::isfinite(shown)) return std::nullopt;
+    return shown;
+}
+
+// The rows of the further figures of both runs, matched by name, in the order the models list
+// them: those of `conditions` or the others.
+std::vector<ComparisonRow> FigureRows(const std::array<ComparedRun, 2>& runs, bool conditions) {
+    std::vector<ComparisonRow> rows;
+    for (std::size_t side = 0; side < runs.size(); ++side) {
+        const ChokeResult& result = runs[side].result;
+        const std::span<const ModelFigure> figures = ModelInfo(result.model).figures;
+        for (std::size_t f = 0; f < figures.size(); ++f) {
+            const ModelFigure& figure = figures[f];
+            if ((figure.role == FigureRole::Condition) != conditions) continue;
+            auto row = std::find_if(rows.begin(), rows.end(),
+                                    [&](const ComparisonRow& r) { return r.name == figure.name; });
+            if (row == rows.end()) {
+                row = rows.insert(rows.end(), ComparisonRow{});
+                row->name = figure.name;
+                row->label = figure.label;
+                row->symbol = figure.symbol;
+            }
+            const FigureValue& value = result.figures[f];
+            row->figures[side] = FigureText(figure, value);
+            row->notes[side] = value.note;
+            std::string shown = row->figures[side];
+            if (value.note != nullptr) shown += " (" + std::string(value.note->text) + ")";
+            (side == 0 ? row->specified : row->maker) = shown;
+        }
+    }
+    if (conditions) return rows;
+    // The difference where both models have the figure.
+    for (ComparisonRow& row : rows) {
+        if (row.figures[0].empty() || row.figures[1].empty()) continue;
+        std::optional<double> shown[2];
+        for (std::size_t side = 0; side < runs.size(); ++side) {
+            const ChokeResult& result = runs[side].result;
+            const std::span<const ModelFigure> figures = ModelInfo(result.model).figures;
+            for (std::size_t f = 0; f < figures.size(); ++f) {
+                if (figures[f].name == row.name)
+                    shown[side] = ShownFigure(figures[f], result.figures[f]);
+            }
+        }
+        row.percent = PercentChange(shown[0], shown[1]);
+    }
+    return rows;
+}
+
 }  // namespace
 
 ModelComparison CompareModels(const DesignSheet& sheet, std::string_view coreName,
                               const MakerOptions& options) {
     ModelComparison comparison;
-    DesignSheet specified = sheet;
-    comparison.specifiedWarnings = CalculateChoke(specified);
-    DesignSheet maker = sheet;
-    const MakerResult result = CalculateChokeMaker(maker, coreName, options);
-    comparison.makerWarnings = result.warnings;
+    const MaterialModel models[2] = {MaterialModel::Specified, MaterialModel::Maker};
+    for (std::size_t side = 0; side < 2; ++side) {
+        ComparedRun& run = comparison.runs[side];
+        run.model = models[side];
+        run.sheet = sheet;
+        run.result = CalculateChoke(run.sheet, run.model, coreName, options);
+    }
+    const ComparedRun& specified = comparison.runs[0];
+    const ComparedRun& maker = comparison.runs[1];
+    comparison.specifiedWarnings = specified.result.Warnings();
+    comparison.makerWarnings = maker.result.Warnings();
 
     for (const SheetField& field : SheetFields()) {
         if (field.group != SheetFieldGroup::Result || field.label.empty()) continue;
-        comparison.rows.push_back(
-            {std::string(field.label), WithUnit(specified, field), WithUnit(maker, field),
-             PercentChange(ShownResultValue(specified, field), ShownResultValue(maker, field))});
+        ComparisonRow row;
+        row.label = field.label;
+        row.name = field.name;
+        row.specified = WithUnit(specified.sheet, field);
+        row.maker = WithUnit(maker.sheet, field);
+        row.percent = PercentChange(ShownResultValue(specified.result, field),
+                                    ShownResultValue(maker.result, field));
+        comparison.rows.push_back(std::move(row));
     }
-    // The specified model's unbiased AL is where its iteration starts, from the geometry.
-    const std::string specifiedAl = FormatFixed(
-        SpecifiedUnbiasedAlUh(WoundCoreFromSheet(specified, coreName, options.coreTemperature)) *
-            1000,
-        3);
-    const std::string makerAl = FormatFixed(result.figures.unbiasedAlNh, 3);
-    const std::string_view source = result.figures.alSource == AlSource::Published
-                                        ? "по справочнику"_w1251
-                                        : "по размерам"_w1251;
-    comparison.rows.push_back({std::string("AL без подмагничивания, нГн/виток^2"_w1251),
-                               specifiedAl + " (" + std::string("по размерам"_w1251) + ")",
-                               makerAl + " (" + std::string(source) + ")",
-                               PercentChange(ShownNumber(specifiedAl), ShownNumber(makerAl))});
-    comparison.rows.push_back({std::string("Индукция от постоянного тока, Т"_w1251), "",
-                               FormatFixed(result.figures.dcFluxDensity, 3), std::nullopt});
-    comparison.rows.push_back({std::string("Множитель частоты и температуры"_w1251), "",
-                               FormatFixed(result.figures.factor, 3), std::nullopt});
+    for (ComparisonRow& row : FigureRows(comparison.runs, false)) {
+        comparison.rows.push_back(std::move(row));
+    }
+    comparison.conditions = FigureRows(comparison.runs, true);
     return comparison;
 }
 

@@ -13,11 +13,6 @@
 namespace zelva {
 namespace {
 
-constexpr std::array<AssistantModel, 2> kModels = {{
-    {MaterialModel::Specified, "Основная"_w1251},
-    {MaterialModel::Maker, "Производителя"_w1251},
-}};
-
 // The settings' keys, as the window has always stored them.
 constexpr std::string_view kMaxRiseKey = "maxRise";
 constexpr std::string_view kFewestRingsKey = "fewestRings";
@@ -44,8 +39,8 @@ std::string NotWrittenText(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::span<const AssistantModel> AssistantModels() {
-    return kModels;
+std::span<const MaterialModelInfo* const> AssistantModels() {
+    return MaterialModels();
 }
 
 std::string FinderWarningsText(const std::vector<CalculationWarning>& warnings) {
@@ -78,8 +73,8 @@ void AssistantPresenter::RestoreSettings() {
         Clamped(settings_.ReadNumber(kMostRingsKey), c.mostRings, c.fewestRings, kMostRingsBound);
     c.onlyClean = settings_.ReadFlag(kOnlyCleanKey).value_or(c.onlyClean);
     if (const std::optional<long long> model = settings_.ReadNumber(kModelKey)) {
-        for (const AssistantModel& m : kModels) {
-            if (static_cast<long long>(m.model) == *model) c.model = m.model;
+        for (const MaterialModelInfo* m : AssistantModels()) {
+            if (static_cast<long long>(m->id) == *model) c.model = m->id;
         }
     }
     c.sortColumn = Clamped(settings_.ReadNumber(kSortColumnKey), -1, -1, kFinderColumnCount - 1);
@@ -236,8 +231,8 @@ void AssistantPresenter::SetOnlyClean(bool onlyClean) {
 }
 
 void AssistantPresenter::SetModel(std::size_t index) {
-    if (index >= kModels.size()) return;
-    choices_.model = kModels[index].model;
+    if (index >= AssistantModels().size()) return;
+    choices_.model = AssistantModels()[index]->id;
     ChoicesChanged();
 }
 

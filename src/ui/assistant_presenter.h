@@ -17,18 +17,15 @@
 #include <vector>
 
 #include "design/finder_table.h"
+#include "calc/material_model.h"
 #include "ui/assistant_view.h"
 
 namespace zelva {
 
 class CZelvaDlg;
 
-// A material model the assistant offers, in the order of its choice box.
-struct AssistantModel {
-    MaterialModel model;
-    std::string_view label;  // Windows-1251
-};
-std::span<const AssistantModel> AssistantModels();
+// The material models the assistant offers, in the order of its choice box.
+std::span<const MaterialModelInfo* const> AssistantModels();
 
 // The finder's warnings, short, for a cell: "Кзап больше заданного; ..." (Windows-1251).
 std::string FinderWarningsText(const std::vector<CalculationWarning>& warnings);

@@ -161,7 +161,7 @@ void AssistantWindow::BuildControls() {
     filters->addSpacing(12);
     filters->addWidget(Label("Модель:"_w1251, this));
     modelChoice_ = new QComboBox(this);
-    for (const AssistantModel& model : AssistantModels()) modelChoice_->addItem(ToQt(model.label));
+    for (const MaterialModelInfo* model : AssistantModels()) modelChoice_->addItem(ToQt(model->label));
     modelChoice_->setToolTip(
         ToQt("Модель материала для таблицы: основная (таблица проницаемости) или по аппроксимациям "
              "производителя (при 25 °C)"_w1251));
@@ -334,7 +334,7 @@ void AssistantWindow::ShowChoices(const FinderChoices& c) {
     onlyClean_->setChecked(c.onlyClean);
     const auto models = AssistantModels();
     for (std::size_t i = 0; i < models.size(); ++i) {
-        if (models[i].model == c.model) modelChoice_->setCurrentIndex(static_cast<int>(i));
+        if (models[i]->id == c.model) modelChoice_->setCurrentIndex(static_cast<int>(i));
     }
     table_->horizontalHeader()->setSortIndicator(
         c.sortColumn, c.sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);

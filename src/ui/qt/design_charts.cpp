@@ -120,7 +120,8 @@ void DesignCharts::Show(const DesignSheet& calculated, std::string_view coreName
     QList<QPointF> curves[2];
     QList<QPointF> working;
     QList<QPointF> muWorking;
-    const MaterialModel models[2] = {MaterialModel::Specified, MaterialModel::Maker};
+    const auto list = MaterialModels();  // the specified model first, then the maker's
+    const MaterialModel models[2] = {list[0]->id, list[1]->id};
     for (int m = 0; m < 2 && design; ++m) {
         curves[m] = ToPoints(InductanceCurve(models[m], *design, kInductancePoints));
         const WoundCore core = design->Core();
@@ -146,8 +147,8 @@ void DesignCharts::Show(const DesignSheet& calculated, std::string_view coreName
     QList<QPointF> makerMu;
     QList<QPointF> table;
     if (material != nullptr) {
-        mu = ToPoints(PermeabilityCurve(MaterialModel::Specified, core, forces));
-        makerMu = ToPoints(PermeabilityCurve(MaterialModel::Maker, core, forces));
+        mu = ToPoints(PermeabilityCurve(models[0], core, forces));
+        makerMu = ToPoints(PermeabilityCurve(models[1], core, forces));
         table = ToPoints(PermeabilityTablePoints(*material));
         permeability_->setName(ToQt("Таблица материала "_w1251) + ToQt(material->Name));
     }
