@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -25,13 +24,13 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 #include "ui/qt/design_charts.h"
 #include "ui/qt/finder_model.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/zelva_window.h"
+#include "ui/thread_ranker.h"
 #include "ui/zelva_dlg.h"
 
 namespace zelva {
@@ -56,22 +55,6 @@ QString Key(std::string_view key) {
 }
 
 }  // namespace
-
-// Rankings in the worker threads of Qt's pool; each result is handed over in the window's
-// thread. Results still running when the ranker goes are never handed over.
-class QtRanker : public QObject, public IRanker {
-public:
-    void Start(RankingJob job, std::function<void(FinderTable)> done) override {
-        auto* watcher = new QFutureWatcher<FinderTable>(this);
-        connect(watcher, &QFutureWatcherBase::finished, this, [watcher, done = std::move(done)] {
-            watcher->deleteLater();
-            done(watcher->future().takeResult());
-        });
-        watcher->setFuture(QtConcurrent::run([job = std::move(job)] {
-            return RankForFinder(*job.catalogue, job.inputs, job.choices, job.cancel.get());
-        }));
-    }
-};
 
 // The group "DesignAssistant" of the user's QSettings.
 class QtAssistantSettings : public IAssistantSettings {
@@ -104,7 +87,12 @@ AssistantWindow::AssistantWindow(ZelvaWindow& main, CZelvaDlg& dialog)
     : QWidget(&main, Qt::Window), main_(main) {
     setWindowTitle(ToQt("Подбор сердечника"_w1251));
     setWindowIcon(main.windowIcon());
-    ranker_ = std::make_unique<QtRanker>();
+    // The table passes from a ranking's thread under the ranker's own lock; the signal only
+    // wakes this thread.
+    ranker_ = std::make_unique<ThreadRanker>([this] { emit RankingReady(); });
+    connect(
+        this, &AssistantWindow::RankingReady, this, [this] { ranker_->Deliver(); },
+        Qt::QueuedConnection);
     settings_ = std::make_unique<QtAssistantSettings>();
     schedule_ = new QTimer(this);
     schedule_->setSingleShot(true);
@@ -161,7 +149,8 @@ void AssistantWindow::BuildControls() {
     filters->addSpacing(12);
     filters->addWidget(Label("Модель:"_w1251, this));
     modelChoice_ = new QComboBox(this);
-    for (const MaterialModelInfo* model : AssistantModels()) modelChoice_->addItem(ToQt(model->label));
+    for (const MaterialModelInfo* model : AssistantModels())
+        modelChoice_->addItem(ToQt(model->label));
     modelChoice_->setToolTip(
         ToQt("Модель материала для таблицы: основная (таблица проницаемости) или по аппроксимациям "
              "производителя (при 25 °C)"_w1251));

@@ -27,7 +27,7 @@ namespace zelva {
 class CZelvaDlg;
 class DesignCharts;
 class FinderModel;
-class QtRanker;
+class ThreadRanker;
 class QtAssistantSettings;
 class ZelvaWindow;
 
@@ -72,6 +72,10 @@ public:
     std::optional<SaveAnswer> AskSaveFileName(const FileDialogRequest& request) override;
     void ShowError(std::string_view text) override;
 
+signals:
+    // A ranking's thread has a table ready: the window's thread takes it (a queued connection).
+    void RankingReady();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -102,7 +106,7 @@ private:
     QProgressBar* progress_;
 
     // Declared last: the presenter goes first, cancelling its ranking, then the ranker.
-    std::unique_ptr<QtRanker> ranker_;
+    std::unique_ptr<ThreadRanker> ranker_;
     std::unique_ptr<QtAssistantSettings> settings_;
     std::unique_ptr<AssistantPresenter> presenter_;
 };

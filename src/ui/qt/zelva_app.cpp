@@ -1,7 +1,6 @@
 #include "ui/qt/zelva_app.h"
 
 #include <QApplication>
-#include <QThreadPool>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -45,14 +44,6 @@ bool SetUpApplication() {
     return InstallQtTranslation();
 }
 
-void EndWithoutWaitingForRankings(int status) {
-    constexpr int kRankingStopMs = 500;
-    // The assistant's rankings are the only work in Qt's pool.
-    if (QThreadPool::globalInstance()->waitForDone(kRankingStopMs)) return;
-    std::fflush(nullptr);
-    std::_Exit(status);
-}
-
 int RunZelva(int argc, char** argv) {
     if (!DisplayAvailable()) {
         std::fputs("Zelva needs a graphical display (DISPLAY or WAYLAND_DISPLAY is not set).\n",
@@ -65,7 +56,6 @@ int RunZelva(int argc, char** argv) {
     SetUpApplication();
     CZelvaApp app;
     app.InitInstance();
-    EndWithoutWaitingForRankings(0);
     return 0;
 }
 

@@ -28,12 +28,6 @@ void RunMainDialog(ZelvaWindow& window);
 // message boxes still label their buttons in Russian then).
 bool SetUpApplication();
 
-// The program's end, once its windows have gone: a ranking of the design assistant, cancelled
-// with its window, gets a moment to stop; one that has not stopped by then (deep in a huge
-// catalogue, where it looks at its cancel flag too seldom) is not waited for: it holds nothing
-// that needs saving, and the process ends at once with `status`. Returns when none runs.
-void EndWithoutWaitingForRankings(int status);
-
 // Runs the program in a QApplication of its own; needs a display. Returns the exit status.
 int RunZelva(int argc, char** argv);
 

@@ -24,7 +24,6 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
-#include <QThreadPool>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -463,7 +462,7 @@ TEST_F(AssistantTest, AStoredPlaceOffTheScreenIsBroughtOntoIt) {
 TEST_F(AssistantTest, ExitDuringALongRankingEndsTheProgramWithinASecond) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::string slow;
-    for (int i = 0; i < 40000; ++i) slow += "[]";
+    for (int i = 0; i < 40000; ++i) slow += "[]\r\n";
     WriteCatalogue(slow);
     const auto now = [] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -488,12 +487,10 @@ TEST_F(AssistantTest, ExitDuringALongRankingEndsTheProgramWithinASecond) {
             QTest::qWait(100);
             std::fprintf(stderr, "exit pressed at %lld\n", static_cast<long long>(now()));
             QTest::mouseClick(window_->Control(ctl::kExit), Qt::LeftButton);
-            // As the program ends: the assistant goes with the dialog, then the process ends.
+            // As the program ends: the assistant goes with the dialog, its ranker cancelling the
+            // ranking and waiting for its thread, then the process ends.
             launcher_.reset();
             dialog_.reset();
-            EndWithoutWaitingForRankings(0);
-            // What the application's end does: it waits for the work of Qt's pool.
-            QThreadPool::globalInstance()->waitForDone();
             std::exit(0);
         },
         testing::ExitedWithCode(0), testing::Truly(endedWithinASecond));
