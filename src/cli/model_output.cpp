@@ -116,6 +116,11 @@ void PrintComparison(std::ostream& out, const ModelComparison& comparison,
                 << Cp1251ToUtf8("Внимание! "_w1251) << '[' << ModelName(run.model) << "] "
                 << Cp1251ToUtf8(WarningText(w)) << '\n';
         }
+        if (HasNonFiniteResult(run.sheet)) {
+            out << '\n'
+                << Cp1251ToUtf8("Внимание! "_w1251) << '[' << ModelName(run.model) << "] "
+                << Cp1251ToUtf8(NonFiniteResultText()) << '\n';
+        }
     }
 }
 

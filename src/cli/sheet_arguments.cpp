@@ -29,8 +29,9 @@ void PrintGroup(std::ostream& out, const DesignSheet& sheet, SheetFieldGroup gro
     for (const SheetField& field : SheetFields()) {
         if (field.group != group || field.label.empty()) continue;
         if (skipEmpty && (sheet.*field.member).empty()) continue;
-        PrintRow(out, field.label, field.group == SheetFieldGroup::Result ? ShownResult(sheet, field)
-                                                                         : sheet.*field.member);
+        PrintRow(out, field.label,
+                 field.group == SheetFieldGroup::Result ? ShownResult(sheet, field)
+                                                        : sheet.*field.member);
     }
 }
 
@@ -116,7 +117,8 @@ bool IsNonFiniteText(std::string_view text) {
 
 bool HasNonFiniteResult(const DesignSheet& sheet) {
     for (const SheetField& field : SheetFields()) {
-        if (field.group == SheetFieldGroup::Result && IsNonFiniteText(sheet.*field.member)) return true;
+        if (field.group == SheetFieldGroup::Result && IsNonFiniteText(sheet.*field.member))
+            return true;
     }
     return false;
 }
@@ -163,10 +165,13 @@ void PrintSheetTable(std::ostream& out, const DesignSheet& sheet, const std::str
     }
     if (HasNonFiniteResult(sheet)) {
         out << '\n'
-            << Cp1251ToUtf8("Внимание! Результаты расчета не являются конечными числами (inf или nan): "
-                            "проверьте исходные данные."_w1251)
-            << '\n';
+            << Cp1251ToUtf8("Внимание! "_w1251) << Cp1251ToUtf8(NonFiniteResultText()) << '\n';
     }
+}
+
+std::string_view NonFiniteResultText() {
+    return "Результаты расчета не являются конечными числами (inf или nan): проверьте исходные "
+           "данные."_w1251;
 }
 
 std::string FieldListHelp(bool withCoreFields) {

@@ -30,6 +30,8 @@ inline constexpr std::string_view kResultNotFinite = "ResultNotFinite";
 // True for a number text of the calculation that shows an infinite or not-a-number value.
 bool IsNonFiniteText(std::string_view text);
 bool HasNonFiniteResult(const DesignSheet& sheet);
+// The tables' warning for such results (Windows-1251), after "Внимание! ".
+std::string_view NonFiniteResultText();
 
 // Every text field under its name (UTF-8), MaterialCode as a number, the warnings' names
 // (ResultNotFinite last, when a result is not finite).

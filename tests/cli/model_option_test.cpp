@@ -56,6 +56,24 @@ TEST(CliModel, BothPrintsTheTwoColumnsWithThePublishedAl) {
     EXPECT_THAT(run.out, HasSubstr("Сердечник                                     T106-26"));
 }
 
+// Results that are not numbers are warned of in the side-by-side table as in the single model's
+// table, for the model that gave them, and in its JSON.
+TEST(CliModel, BothWarnsOfResultsThatAreNoNumbers) {
+    test::TempDir dir;
+    InstallShippedCatalogue(dir);
+    const std::string warning = "Результаты расчета не являются конечными числами";
+    const auto run = Cli({"calc", "--core", "T106-26", "--model", "both", "InductanceUh=0"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("Внимание! [specified] " + warning)) << run.out;
+    EXPECT_THAT(run.out, ::testing::Not(HasSubstr("[maker] " + warning))) << run.out;
+    const nlohmann::json json =
+        Json({"calc", "--core", "T106-26", "--model", "both", "InductanceUh=0", "--json"}, dir);
+    EXPECT_THAT(json["specified"]["warnings"].dump(), HasSubstr("ResultNotFinite"));
+
+    const auto clean = Cli({"calc", "--core", "T106-26", "--model", "both"}, dir);
+    EXPECT_THAT(clean.out, ::testing::Not(HasSubstr(warning)));
+}
+
 // Without --model, and with --model specified, the output is what it always was.
 TEST(CliModel, SpecifiedIsTheDefaultAndPrintsAsBefore) {
     test::TempDir dir;
