@@ -44,7 +44,7 @@ tests/package/check_package.sh "$deb"
 echo "== ThreadSanitizer build of the threaded parts' tests"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j"$jobs"
-TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan/suppressions.txt} \
+TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
   ctest --test-dir build-tsan --output-on-failure -j"$jobs" --timeout 600
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
