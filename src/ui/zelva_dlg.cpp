@@ -10,6 +10,7 @@
 #include "calc/material.h"
 #include "calc/number_text.h"
 #include "ui/dialog_messages.h"
+#include "ui/dialog_template.h"
 
 namespace zelva {
 namespace {
@@ -91,14 +92,14 @@ bool CZelvaDlg::OnCommand(int controlId, Notification code) {
 void CZelvaDlg::ReadSheetFromControls() {
     TransferScope scope(transferDepth_);
     for (const SheetField& field : SheetFields()) {
-        Sheet.*field.member = window_.GetControlText(field.controlId);
+        Sheet.*field.member = window_.GetControlText(ControlOfField(field));
     }
 }
 
 void CZelvaDlg::ShowSheetInControls() {
     TransferScope scope(transferDepth_);
     for (const SheetField& field : SheetFields()) {
-        window_.SetControlText(field.controlId, Sheet.*field.member);
+        window_.SetControlText(ControlOfField(field), Sheet.*field.member);
     }
 }
 
