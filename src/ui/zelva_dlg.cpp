@@ -105,13 +105,18 @@ void CZelvaDlg::ShowSheetInControls() {
 
 void CZelvaDlg::OnCalculate() {
     ReadSheetFromControls();
-    const std::vector<CalculationWarning> warnings = CalculateChoke(Sheet);
+    Calculation = CalculateDesign(Sheet);
+    const std::vector<CalculationWarning> warnings = Calculation->result.Warnings();
     // The previous results stay on screen until the last warning has been closed.
     for (const CalculationWarning warning : warnings) {
         window_.ShowMessage(WarningText(warning), kAttentionTitle);
     }
     ShowSheetInControls();
     if (calculated_) calculated_();
+}
+
+CalculatedDesign CZelvaDlg::calculation() const {
+    return Calculation ? *Calculation : UncalculatedDesign(Sheet);
 }
 
 void CZelvaDlg::OnRingCountChange() {

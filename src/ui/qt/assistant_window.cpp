@@ -367,7 +367,7 @@ void AssistantWindow::ShowBusy(bool busy) {
     }
 }
 
-void AssistantWindow::ShowCurves(const DesignSheet& calculated, std::string_view coreName) {
+void AssistantWindow::ShowCurves(const CalculatedDesign& calculated, std::string_view coreName) {
     charts_->Show(calculated, coreName);
 }
 

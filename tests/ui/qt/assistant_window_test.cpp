@@ -249,7 +249,7 @@ TEST_F(AssistantTest, EnterAppliesTheRowAsZelvaCliCalcWithThatCoreAndRingCount) 
 
     // The curves follow the calculation: the working point is the shown inductance, the curve the
     // model's values at its currents.
-    const CurveDesign design = *CurveDesignOf(dialog_->sheet(), core);
+    const CurveDesign design = *CurveDesignOf(dialog_->calculation(), core);
     const QList<QPointF> working = assistant.Charts().InductanceWorkingPoints();
     ASSERT_EQ(working.size(), 2);
     EXPECT_DOUBLE_EQ(working[0].x(), 3.0);
