@@ -56,8 +56,8 @@ void BM_AssistantAfterInputChange(benchmark::State& state) {
         sheet.PathLength = "50.5";
         sheet.CoreVolume = "1.68";
         sheet.MaterialCode = 0;
-        zelva::CalculateChoke(sheet);
-        const zelva::CurveDesign design = *zelva::CurveDesignOf(sheet, "T50-26");
+        const zelva::CurveDesign design =
+            *zelva::CurveDesignOf(zelva::CalculateDesign(sheet), "T50-26");
         for (const auto model : {zelva::MaterialModel::Specified, zelva::MaterialModel::Maker}) {
             benchmark::DoNotOptimize(zelva::InductanceCurve(model, design, 201));
             benchmark::DoNotOptimize(zelva::PermeabilityCurve(

@@ -58,11 +58,10 @@ struct DesignSheet {
 
 enum class SheetFieldGroup { Input, Dimension, CoreData, Result };
 
-// One text field of the sheet with the control that shows it and the dialog's label for it.
+// One text field of the sheet with the dialog's label for it.
 struct SheetField {
     std::string_view name;            // the field's name, as in DesignSheet
     std::string DesignSheet::*member;
-    int controlId;                    // the dialog control bound to the field
     SheetFieldGroup group;
     std::string_view label;           // Windows-1251; empty where the control has no label
 };

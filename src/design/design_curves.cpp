@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calc/material_model.h"
 #include "calc/number_text.h"
 
 namespace zelva {
@@ -13,18 +14,30 @@ bool FinitePositive(double value) {
 
 }  // namespace
 
-std::optional<CurveDesign> CurveDesignOf(const DesignSheet& calculated, std::string_view coreName) {
-    // Turns are written as a whole number, or "inf"/"nan", which are no number here.
-    const std::string& turns = calculated.Turns;
-    if (MaterialByCode(calculated.MaterialCode) == nullptr || turns.empty() || turns == "inf" ||
-        turns == "nan") {
-        return std::nullopt;
-    }
+CalculatedDesign CalculateDesign(DesignSheet& sheet, MaterialModel model,
+                                 std::string_view coreName) {
+    const ChokeResult result = CalculateChoke(sheet, model, coreName);
+    CalculatedDesign calculated = UncalculatedDesign(sheet);  // read as the calculation left it
+    calculated.result = result;
+    return calculated;
+}
+
+CalculatedDesign UncalculatedDesign(const DesignSheet& sheet) {
+    CalculatedDesign design;
+    design.stack = WoundCoreFromSheet(sheet, {});
+    design.current = NumberOf(sheet.OutputCurrent);
+    return design;
+}
+
+std::optional<CurveDesign> CurveDesignOf(const CalculatedDesign& calculated,
+                                         std::string_view coreName) {
+    if (!calculated.result.calculated) return std::nullopt;
     CurveDesign design;
     design.coreName = coreName;
-    design.stack = WoundCoreFromSheet(calculated, {});
-    design.turns = ParseDecimal(turns);
-    design.current = NumberOf(calculated.OutputCurrent);
+    design.stack = calculated.stack;
+    design.stack.coreName = {};
+    design.turns = calculated.result.turns;
+    design.current = calculated.current;
     if (design.stack.rings <= 0 || !FinitePositive(design.stack.coreArea) ||
         !FinitePositive(design.stack.pathLength) || !FinitePositive(design.turns) ||
         !FinitePositive(design.current)) {

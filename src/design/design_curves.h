@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/choke_result.h"
 #include "calc/design_sheet.h"
 #include "calc/maker_model.h"
 #include "calc/material.h"
@@ -36,10 +37,25 @@ struct CurveDesign {
     }
 };
 
-// The design of a sheet after its calculation; nothing when the sheet has no material or its
-// turns, core data or current are not finite positive numbers (no calculation, or one of inputs
-// that mean nothing).
-std::optional<CurveDesign> CurveDesignOf(const DesignSheet& calculated, std::string_view coreName);
+// A design as its calculation left it, in numbers: the result, the stack it was solved for (its
+// coreName empty) and the output current.
+struct CalculatedDesign {
+    ChokeResult result;
+    WoundCore stack;
+    double current = 0;
+};
+
+// Calculates the sheet under the model as CalculateChoke does (the dialog's calculation by
+// default) and keeps the numbers.
+CalculatedDesign CalculateDesign(DesignSheet& sheet, MaterialModel model = MaterialModel::Specified,
+                                 std::string_view coreName = {});
+// A design not calculated: the sheet's stack and current only, no result.
+CalculatedDesign UncalculatedDesign(const DesignSheet& sheet);
+
+// The design of a calculation; nothing when it was not calculated (no material) or its turns,
+// core data or current are not finite positive numbers (inputs that mean nothing).
+std::optional<CurveDesign> CurveDesignOf(const CalculatedDesign& calculated,
+                                         std::string_view coreName);
 
 // The magnetising force N·I/le in A/m.
 double MagnetisingForce(const CurveDesign& design, double current);

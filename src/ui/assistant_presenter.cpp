@@ -107,7 +107,7 @@ void AssistantPresenter::Closed() {
 }
 
 void AssistantPresenter::OnCalculated() {
-    view_.ShowCurves(dialog_.sheet(), dialog_.coreName());
+    view_.ShowCurves(dialog_.calculation(), dialog_.coreName());
     const ModelComparison comparison = CompareModels(dialog_.sheet(), dialog_.coreName());
     const auto warnings = [](const std::vector<CalculationWarning>& list) {
         return list.empty() ? std::string("нет"_w1251) : FinderWarningsText(list);

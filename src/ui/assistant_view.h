@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calc/design_sheet.h"
+#include "design/design_curves.h"
 #include "design/finder_table.h"
 #include "ui/window_interface.h"
 
@@ -52,8 +53,8 @@ public:
     // The busy bar: asked for, it appears after a short delay unless it is hidden before.
     virtual void ShowBusy(bool busy) = 0;
 
-    // The curves of a calculated sheet of the named core, and the comparison tab's rows.
-    virtual void ShowCurves(const DesignSheet& calculated, std::string_view coreName) = 0;
+    // The curves of a calculation of the named core, and the comparison tab's rows.
+    virtual void ShowCurves(const CalculatedDesign& calculated, std::string_view coreName) = 0;
     virtual void ShowComparison(const std::vector<ComparisonLine>& lines) = 0;
 
     // Whether a chart is on screen (not the comparison), and its picture as a file's bytes;

@@ -1,6 +1,7 @@
 #include "ui/dialog_template.h"
 
 #include <array>
+#include <vector>
 
 #include "calc/cp1251.h"
 
@@ -124,6 +125,24 @@ const TemplateControl* FindTemplateControl(const DialogTemplate& dialog, int id)
         if (control.id == id) return &control;
     }
     return nullptr;
+}
+
+int ControlOfField(const SheetField& field) {
+    // One id per sheet field, in the order of SheetFields(), looked up once.
+    static const std::vector<int> ids = [] {
+        std::vector<int> found;
+        for (const SheetField& each : SheetFields()) {
+            int id = -1;
+            for (const TemplateControl& control : MainDialogTemplate().controls) {
+                if (control.field == each.name) id = control.id;
+            }
+            found.push_back(id);
+        }
+        return found;
+    }();
+    const SheetField* listed = FindSheetField(field.name);
+    if (listed == nullptr) return -1;
+    return ids[static_cast<std::size_t>(listed - SheetFields().data())];
 }
 
 }  // namespace zelva

@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "calc/design_sheet.h"
+
 namespace zelva {
 
 enum class ControlKind : std::uint8_t {
@@ -57,5 +59,9 @@ const DialogTemplate& AboutDialogTemplate();  // 100
 
 // The control of `dialog` with this id, or nullptr.
 const TemplateControl* FindTemplateControl(const DialogTemplate& dialog, int id);
+
+// The id of the main dialog's control that shows the sheet field (the control the template
+// binds to the field's name); -1 for a field no control shows.
+int ControlOfField(const SheetField& field);
 
 }  // namespace zelva

@@ -10,6 +10,7 @@
 #include "calc/material.h"
 #include "calc/number_text.h"
 #include "ui/dialog_messages.h"
+#include "ui/dialog_template.h"
 
 namespace zelva {
 namespace {
@@ -91,26 +92,31 @@ bool CZelvaDlg::OnCommand(int controlId, Notification code) {
 void CZelvaDlg::ReadSheetFromControls() {
     TransferScope scope(transferDepth_);
     for (const SheetField& field : SheetFields()) {
-        Sheet.*field.member = window_.GetControlText(field.controlId);
+        Sheet.*field.member = window_.GetControlText(ControlOfField(field));
     }
 }
 
 void CZelvaDlg::ShowSheetInControls() {
     TransferScope scope(transferDepth_);
     for (const SheetField& field : SheetFields()) {
-        window_.SetControlText(field.controlId, Sheet.*field.member);
+        window_.SetControlText(ControlOfField(field), Sheet.*field.member);
     }
 }
 
 void CZelvaDlg::OnCalculate() {
     ReadSheetFromControls();
-    const std::vector<CalculationWarning> warnings = CalculateChoke(Sheet);
+    Calculation = CalculateDesign(Sheet);
+    const std::vector<CalculationWarning> warnings = Calculation->result.Warnings();
     // The previous results stay on screen until the last warning has been closed.
     for (const CalculationWarning warning : warnings) {
         window_.ShowMessage(WarningText(warning), kAttentionTitle);
     }
     ShowSheetInControls();
     if (calculated_) calculated_();
+}
+
+CalculatedDesign CZelvaDlg::calculation() const {
+    return Calculation ? *Calculation : UncalculatedDesign(Sheet);
 }
 
 void CZelvaDlg::OnRingCountChange() {

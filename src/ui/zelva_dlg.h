@@ -5,11 +5,13 @@
 // OnCommand and runs OnInitDialog once, when its controls exist and before it shows itself.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "calc/design_sheet.h"
 #include "catalogue/catalogue_file.h"
+#include "design/design_curves.h"
 #include "files/safe_file.h"
 #include "ui/window_interface.h"
 
@@ -76,6 +78,9 @@ public:
 
     // Read-only views of the state, for the window and for tests.
     const DesignSheet& sheet() const { return Sheet; }
+    // The numbers of the last calculation; before the first one, and once a new core is being
+    // typed in, a design not calculated (the sheet's stack only).
+    CalculatedDesign calculation() const;
     const std::string& catalogueText() const { return CatalogueText; }
     const std::string& coreName() const { return CoreName; }
     const std::string& pendingCoreName() const { return PendingCoreName; }
@@ -102,6 +107,7 @@ private:
     std::function<void()> calculated_;
 
     DesignSheet Sheet;
+    std::optional<CalculatedDesign> Calculation;
     std::string CatalogueText;
     std::string CoreName;
     std::string PendingCoreName;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/dialog_template.h"
 #include "ui/zelva_dlg.h"
 
 namespace zelva {
@@ -11,7 +12,7 @@ namespace zelva {
 DesignSheet CZelvaDlg::SheetInControls() {
     DesignSheet sheet = Sheet;
     for (const SheetField& field : SheetFields()) {
-        sheet.*field.member = window_.GetControlText(field.controlId);
+        sheet.*field.member = window_.GetControlText(ControlOfField(field));
     }
     return sheet;
 }

@@ -104,6 +104,7 @@ void CZelvaDlg::SetUpEntryMode(EntryMode mode) {
             (Sheet.*field.member).clear();
         }
     }
+    Calculation.reset();  // the calculated core is gone
     // The list's edit field is emptied for the new core's name; CoreIndex is kept for the
     // way back.
     window_.SetListSelection(ctl::kCoreList, kNoItem);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "calc/choke.h"
 #include "calc/cp1251.h"
@@ -21,6 +22,11 @@ namespace {
 DesignSheet Calculated(DesignSheet sheet) {
     CalculateChoke(sheet);
     return sheet;
+}
+
+// The numbers of the sheet's calculation as the dialog makes it.
+CalculatedDesign DesignOf(DesignSheet sheet) {
+    return CalculateDesign(sheet);
 }
 
 double ShownInductanceUh(const DesignSheet& sheet) {
@@ -39,7 +45,7 @@ std::string ShownAtCurrent(MaterialModel model, const CurveDesign& design,
 TEST(DesignCurvesTest, AtTheDesignsCurrentTheCurveIsTheCalculatedInductanceUnderEachModel) {
     for (const ReferenceDesign& design : ReferenceDesigns()) {
         const DesignSheet sheet = Calculated(SheetFor(design));
-        const std::optional<CurveDesign> curve = CurveDesignOf(sheet, "");
+        const std::optional<CurveDesign> curve = CurveDesignOf(DesignOf(SheetFor(design)), "");
         ASSERT_TRUE(curve) << design.title;
         EXPECT_EQ(ShownAtCurrent(MaterialModel::Specified, *curve, sheet), sheet.ResultInductance)
             << design.title;
@@ -51,8 +57,8 @@ TEST(DesignCurvesTest, AtTheDesignsCurrentTheCurveIsTheCalculatedInductanceUnder
         // without.
         for (const char* core : {"T106-26", "R20-26"}) {
             DesignSheet maker = SheetFor(design);
-            CalculateChokeMaker(maker, core);
-            const std::optional<CurveDesign> makerCurve = CurveDesignOf(maker, core);
+            const std::optional<CurveDesign> makerCurve =
+                CurveDesignOf(CalculateDesign(maker, MaterialModel::Maker, core), core);
             ASSERT_TRUE(makerCurve) << design.title;
             EXPECT_EQ(ShownAtCurrent(MaterialModel::Maker, *makerCurve, maker),
                       maker.ResultInductance)
@@ -65,7 +71,7 @@ TEST(DesignCurvesTest, AtTheDesignsCurrentTheCurveIsTheCalculatedInductanceUnder
 TEST(DesignCurvesTest, AtOtherCurrentsTheCurveIsTheCalculationWithTheSameTurns) {
     const ReferenceDesign& design = ReferenceDesigns().front();
     const DesignSheet sheet = Calculated(SheetFor(design));
-    const CurveDesign curve = *CurveDesignOf(sheet, "");
+    const CurveDesign curve = *CurveDesignOf(DesignOf(SheetFor(design)), "");
     for (const char* current : {"9.6", "10.2", "10.4"}) {
         DesignSheet other = SheetFor(design);
         other.OutputCurrent = current;
@@ -79,8 +85,8 @@ TEST(DesignCurvesTest, AtOtherCurrentsTheCurveIsTheCalculationWithTheSameTurns) 
 }
 
 TEST(DesignCurvesTest, CurveRunsFromZeroToTwiceTheCurrentAndFallsWithIt) {
-    const DesignSheet sheet = Calculated(SheetFor(ReferenceDesigns().front()));
-    const CurveDesign design = *CurveDesignOf(sheet, "T68-26");
+    const CurveDesign design =
+        *CurveDesignOf(DesignOf(SheetFor(ReferenceDesigns().front())), "T68-26");
     const std::vector<CurvePoint> curve = InductanceCurve(MaterialModel::Specified, design, 201);
     // At zero current the permeability of the extended table is not finite: that point is left out.
     ASSERT_EQ(curve.size(), 200u);
@@ -127,22 +133,28 @@ TEST(DesignCurvesTest, PermeabilityCurvePassesThroughTheTablesGrid) {
 }
 
 TEST(DesignCurvesTest, NoCurveWithoutAUsableCalculation) {
-    DesignSheet sheet = Calculated(SheetFor(ReferenceDesigns().front()));
-    EXPECT_TRUE(CurveDesignOf(sheet, ""));
+    DesignSheet sheet = SheetFor(ReferenceDesigns().front());
+    EXPECT_TRUE(CurveDesignOf(DesignOf(sheet), ""));
     const auto without = [&](std::string DesignSheet::*field, const char* text) {
         DesignSheet s = sheet;
         s.*field = text;
-        return CurveDesignOf(s, "").has_value();
+        return CurveDesignOf(DesignOf(s), "").has_value();
     };
-    EXPECT_FALSE(without(&DesignSheet::Turns, ""));
-    EXPECT_FALSE(without(&DesignSheet::Turns, "inf"));
-    EXPECT_FALSE(without(&DesignSheet::Turns, "nan"));
+    const auto withTurns = [&](double turns) {
+        CalculatedDesign calculated = DesignOf(sheet);
+        calculated.result.turns = turns;
+        return CurveDesignOf(calculated, "").has_value();
+    };
+    EXPECT_FALSE(CurveDesignOf(UncalculatedDesign(sheet), ""));
+    EXPECT_FALSE(withTurns(std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(withTurns(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_FALSE(withTurns(0));
     EXPECT_FALSE(without(&DesignSheet::CoreArea, ""));
     EXPECT_FALSE(without(&DesignSheet::PathLength, "0"));
     EXPECT_FALSE(without(&DesignSheet::OutputCurrent, "0"));
     EXPECT_FALSE(without(&DesignSheet::RingCount, "-2"));
     sheet.MaterialCode = 7;
-    EXPECT_FALSE(CurveDesignOf(sheet, ""));
+    EXPECT_FALSE(CurveDesignOf(DesignOf(sheet), ""));
 }
 
 }  // namespace

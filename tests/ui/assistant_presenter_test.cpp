@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/number_text.h"
 #include "design/finder_table.h"
 #include "support/failing_fs.h"
 #include "ui/dialog_fixture.h"
@@ -296,7 +297,16 @@ TEST_F(AssistantPresenterTest, CurvesAndComparisonFollowTheDialogsCalculation) {
     window_.ChooseCore("T50-8");
     presenter_->OnCalculated();
     ASSERT_TRUE(view_.curves);
-    EXPECT_EQ(view_.curves->first, dialog_->sheet());
+    const std::optional<CurveDesign> shown = CurveDesignOf(view_.curves->first, "T50-8");
+    const std::optional<CurveDesign> calculated = CurveDesignOf(dialog_->calculation(), "T50-8");
+    ASSERT_TRUE(shown && calculated);
+    EXPECT_EQ(shown->turns, calculated->turns);
+    EXPECT_EQ(shown->current, calculated->current);
+    EXPECT_EQ(shown->stack.materialCode, calculated->stack.materialCode);
+    EXPECT_EQ(shown->stack.rings, calculated->stack.rings);
+    EXPECT_EQ(shown->stack.coreArea, calculated->stack.coreArea);
+    EXPECT_EQ(shown->stack.pathLength, calculated->stack.pathLength);
+    EXPECT_EQ(FormatFixed(shown->turns, 0), Shown("Turns"));
     EXPECT_EQ(view_.curves->second, "T50-8");
     ASSERT_GT(view_.comparison.size(), 2u);
     EXPECT_EQ(view_.comparison[0][0], "Индуктивность сердечника, нГн/виток^2"_w1251);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/dialog_fixture.h"
+#include "ui/dialog_template.h"
 
 namespace zelva::test {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(DialogTest, TwoWarningsComeInOrderBeforeTheResultsShow) {
         // While a box is up the controls still show the previous results.
         for (const SheetField& field : SheetFields()) {
             if (field.group != SheetFieldGroup::Result) continue;
-            EXPECT_EQ(box.controls.at(field.controlId), before.*field.member) << field.name;
+            EXPECT_EQ(box.controls.at(ControlOfField(field)), before.*field.member) << field.name;
         }
     }
     DesignSheet inputs;

@@ -2,6 +2,7 @@
 
 #include "calc/choke.h"
 #include "catalogue/catalogue_file.h"
+#include "ui/dialog_template.h"
 
 namespace zelva::test {
 
@@ -45,7 +46,7 @@ DesignSheet Inputs(const std::vector<std::string>& texts) {
 int ControlOf(std::string_view field) {
     const SheetField* found = FindSheetField(field);
     EXPECT_NE(found, nullptr) << field;
-    return found == nullptr ? 0 : found->controlId;
+    return found == nullptr ? 0 : ControlOfField(*found);
 }
 
 DesignSheet ExpectedSheet(const SampleCore& core, int materialCode, DesignSheet inputs) {
@@ -74,14 +75,15 @@ void DialogTest::StartWithSample() {
 DesignSheet DialogTest::ShownSheet() const {
     DesignSheet shown;
     for (const SheetField& field : SheetFields())
-        shown.*field.member = window_.Text(field.controlId);
+        shown.*field.member = window_.Text(ControlOfField(field));
     shown.MaterialCode = dialog_->sheet().MaterialCode;
     return shown;
 }
 
 void DialogTest::ExpectShows(const DesignSheet& expected) const {
     for (const SheetField& field : SheetFields()) {
-        EXPECT_EQ(Cp1251ToUtf8(window_.Text(field.controlId)), Cp1251ToUtf8(expected.*field.member))
+        EXPECT_EQ(Cp1251ToUtf8(window_.Text(ControlOfField(field))),
+                  Cp1251ToUtf8(expected.*field.member))
             << field.name;
     }
 }

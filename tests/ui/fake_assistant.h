@@ -26,7 +26,7 @@ public:
     std::string status;
     bool busy = false;
     std::vector<bool> busyCalls;
-    std::optional<std::pair<DesignSheet, std::string>> curves;
+    std::optional<std::pair<CalculatedDesign, std::string>> curves;
     std::vector<ComparisonLine> comparison;
     bool chartShown = true;
     std::optional<std::string> chartBytes = std::string("chart");
@@ -47,7 +47,7 @@ public:
         busy = on;
         busyCalls.push_back(on);
     }
-    void ShowCurves(const DesignSheet& calculated, std::string_view coreName) override {
+    void ShowCurves(const CalculatedDesign& calculated, std::string_view coreName) override {
         curves.emplace(calculated, std::string(coreName));
     }
     void ShowComparison(const std::vector<ComparisonLine>& lines) override { comparison = lines; }

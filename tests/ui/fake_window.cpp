@@ -7,6 +7,7 @@
 
 #include "calc/design_sheet.h"
 #include "catalogue/catalogue_text.h"
+#include "ui/dialog_template.h"
 #include "ui/zelva_dlg.h"
 
 namespace zelva::test {
@@ -15,7 +16,7 @@ namespace {
 // Edit boxes raise a text-change notification whenever their text changes; labels do not.
 bool IsEditBox(int id) {
     for (const SheetField& field : SheetFields()) {
-        if (field.controlId == id) return field.group != SheetFieldGroup::Result;
+        if (ControlOfField(field) == id) return field.group != SheetFieldGroup::Result;
     }
     return false;
 }

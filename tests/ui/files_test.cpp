@@ -8,6 +8,7 @@
 #include "support/child_process.h"
 #include "support/failing_fs.h"
 #include "ui/dialog_fixture.h"
+#include "ui/dialog_template.h"
 
 namespace zelva::test {
 namespace {
@@ -32,7 +33,7 @@ protected:
         const DesignSheet typed = Inputs(texts);
         for (const SheetField& field : SheetFields()) {
             if (field.group == SheetFieldGroup::Input)
-                window_.TypeText(field.controlId, typed.*field.member);
+                window_.TypeText(ControlOfField(field), typed.*field.member);
         }
     }
 };

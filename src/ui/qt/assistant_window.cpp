@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/dialog_template.h"
 #include "ui/qt/design_charts.h"
 #include "ui/qt/finder_model.h"
 #include "ui/qt/qt_text.h"
@@ -110,7 +111,7 @@ AssistantWindow::AssistantWindow(ZelvaWindow& main, CZelvaDlg& dialog)
     // Whatever the user types into an input of the main dialog ranks again.
     for (const SheetField& field : SheetFields()) {
         if (field.group != SheetFieldGroup::Input) continue;
-        if (auto* edit = qobject_cast<QLineEdit*>(main.Control(field.controlId))) {
+        if (auto* edit = qobject_cast<QLineEdit*>(main.Control(ControlOfField(field)))) {
             connect(edit, &QLineEdit::textChanged, this, [this] { presenter_->ScheduleRanking(); });
         }
     }
@@ -366,7 +367,7 @@ void AssistantWindow::ShowBusy(bool busy) {
     }
 }
 
-void AssistantWindow::ShowCurves(const DesignSheet& calculated, std::string_view coreName) {
+void AssistantWindow::ShowCurves(const CalculatedDesign& calculated, std::string_view coreName) {
     charts_->Show(calculated, coreName);
 }
 

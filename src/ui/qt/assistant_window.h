@@ -65,7 +65,7 @@ public:
     void SetCurrentRow(int row) override;
     void SetStatus(std::string_view text) override;
     void ShowBusy(bool busy) override;
-    void ShowCurves(const DesignSheet& calculated, std::string_view coreName) override;
+    void ShowCurves(const CalculatedDesign& calculated, std::string_view coreName) override;
     void ShowComparison(const std::vector<ComparisonLine>& lines) override;
     bool ChartShown() override;
     std::optional<std::string> ChartBytes(ChartFormat format) override;

@@ -14,6 +14,7 @@
 
 #include "calc/material.h"
 #include "calc/model_curves.h"
+#include "calc/number_text.h"
 #include "design/design_curves.h"
 #include "ui/qt/qt_text.h"
 
@@ -103,15 +104,15 @@ DesignCharts::DesignCharts(QWidget* parent) {
     permeabilityAxis_->setTitleText(ToQt("Проницаемость"_w1251));
     AttachAxes(*chart, forceAxis_, permeabilityAxis_);
     permeabilityView_ = MakeView(chart, parent);
-    Show(DesignSheet{}, {});
+    Show(CalculatedDesign{}, {});
 }
 
-void DesignCharts::Show(const DesignSheet& calculated, std::string_view coreName) {
+void DesignCharts::Show(const CalculatedDesign& calculated, std::string_view coreName) {
     const std::optional<CurveDesign> design = CurveDesignOf(calculated, coreName);
     QString title;
     if (design) {
-        title = ToQt(coreName) + QStringLiteral(" \u00d7 ") + ToQt(calculated.RingCount) +
-                ToQt(", витков: "_w1251) + ToQt(calculated.Turns);
+        title = ToQt(coreName) + QStringLiteral(" \u00d7 ") + QString::number(design->stack.rings) +
+                ToQt(", витков: "_w1251) + ToQt(FormatFixed(design->turns, 0));
     }
     inductanceView_->chart()->setTitle(title);
     permeabilityView_->chart()->setTitle(title);
@@ -139,8 +140,9 @@ void DesignCharts::Show(const DesignSheet& calculated, std::string_view coreName
 
     // The material's permeability: the table with its points, and the maker's fit at the
     // design's frequency.
-    const WoundCore core = WoundCoreFromSheet(calculated, coreName);
-    const MaterialData* material = MaterialByCode(calculated.MaterialCode);
+    WoundCore core = calculated.stack;
+    core.coreName = coreName;
+    const MaterialData* material = MaterialByCode(core.materialCode);
     const std::vector<double> forces =
         LogSpacedForces(kLowestForce, kHighestForce, kPermeabilityPoints);
     QList<QPointF> mu;

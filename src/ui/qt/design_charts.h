@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "calc/design_sheet.h"
+#include "design/design_curves.h"
 
 class QChart;
 class QChartView;
@@ -29,9 +29,9 @@ public:
     QChartView* InductanceView() const { return inductanceView_; }
     QChartView* PermeabilityView() const { return permeabilityView_; }
 
-    // Draws the curves of a calculated sheet of the named core (Windows-1251); a sheet without
-    // a usable calculation empties them.
-    void Show(const DesignSheet& calculated, std::string_view coreName);
+    // Draws the curves of a calculation of the named core (Windows-1251): the material's
+    // permeability always, the inductance only for a usable calculation.
+    void Show(const CalculatedDesign& calculated, std::string_view coreName);
 
     // What is drawn: each model's curve (0 the specified one, 1 the maker's) and the marked
     // working points, the specified model's first.

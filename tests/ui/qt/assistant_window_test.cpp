@@ -38,6 +38,7 @@
 #include "qt_window_support.h"
 #include "support/failing_fs.h"
 #include "support/run_process.h"
+#include "ui/dialog_template.h"
 #include "ui/qt/design_charts.h"
 #include "ui/qt/finder_model.h"
 #include "ui/qt/qt_text.h"
@@ -240,7 +241,7 @@ TEST_F(AssistantTest, EnterAppliesTheRowAsZelvaCliCalcWithThatCoreAndRingCount) 
     const nlohmann::json expected = nlohmann::json::parse(cli.out);
     EXPECT_EQ(window_->GetListEditText(ctl::kCoreList), core);
     for (const SheetField& field : SheetFields()) {
-        EXPECT_EQ(Cp1251ToUtf8(window_->GetControlText(field.controlId)),
+        EXPECT_EQ(Cp1251ToUtf8(window_->GetControlText(ControlOfField(field))),
                   expected.at(std::string(field.name)))
             << field.name;
     }
@@ -248,7 +249,7 @@ TEST_F(AssistantTest, EnterAppliesTheRowAsZelvaCliCalcWithThatCoreAndRingCount) 
 
     // The curves follow the calculation: the working point is the shown inductance, the curve the
     // model's values at its currents.
-    const CurveDesign design = *CurveDesignOf(dialog_->sheet(), core);
+    const CurveDesign design = *CurveDesignOf(dialog_->calculation(), core);
     const QList<QPointF> working = assistant.Charts().InductanceWorkingPoints();
     ASSERT_EQ(working.size(), 2);
     EXPECT_DOUBLE_EQ(working[0].x(), 3.0);

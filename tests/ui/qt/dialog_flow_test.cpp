@@ -13,6 +13,7 @@
 
 #include "qt_window_support.h"
 #include "support/failing_fs.h"
+#include "ui/dialog_template.h"
 #include "ui/qt/about_dlg.h"
 
 namespace zelva::test {
@@ -22,7 +23,8 @@ namespace {
 DesignSheet ShownResults(ZelvaWindow& window) {
     DesignSheet shown;
     for (const SheetField& field : SheetFields()) {
-        if (field.group == SheetFieldGroup::Result) shown.*field.member = window.GetControlText(field.controlId);
+        if (field.group == SheetFieldGroup::Result)
+            shown.*field.member = window.GetControlText(ControlOfField(field));
     }
     return shown;
 }

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <ostream>
 
+#include "ui/dialog_template.h"
 #include "ui/qt/qt_text.h"
 
 namespace zelva::test {
@@ -131,7 +132,7 @@ void QtDialogTest::Start() {
 QLineEdit& QtDialogTest::Edit(int id) const { return *qobject_cast<QLineEdit*>(window_->Control(id)); }
 
 std::string QtDialogTest::Shown(std::string_view field) const {
-    return window_->GetControlText(FindSheetField(field)->controlId);
+    return window_->GetControlText(ControlOfField(*FindSheetField(field)));
 }
 
 void QtDialogTest::Retype(int id, const QString& text) {

@@ -27,7 +27,7 @@ TEST(DialogTemplateTable, EverySheetFieldIsBoundToTheControlOfItsId) {
         if (control.field.empty()) continue;
         const SheetField* field = FindSheetField(control.field);
         ASSERT_NE(field, nullptr) << control.field;
-        EXPECT_EQ(field->controlId, control.id) << control.field;
+        EXPECT_EQ(ControlOfField(*field), control.id) << control.field;
         EXPECT_EQ(control.kind, field->group == SheetFieldGroup::Result ? ControlKind::ResultLabel
                                                                          : ControlKind::Edit)
             << control.field;
