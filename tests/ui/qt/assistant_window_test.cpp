@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <regex>
 
@@ -489,10 +490,12 @@ TEST_F(AssistantTest, ExitDuringALongRankingEndsTheProgramWithinASecond) {
             std::fprintf(stderr, "exit pressed at %lld\n", static_cast<long long>(now()));
             QTest::mouseClick(window_->Control(ctl::kExit), Qt::LeftButton);
             // As the program ends: the assistant goes with the dialog, its ranker cancelling the
-            // ranking and waiting for its thread, then the process ends.
+            // ranking and waiting for its thread. Then the process ends at once: the fixture's
+            // application is still up in this child, and tearing it down is not what is timed.
             launcher_.reset();
             dialog_.reset();
-            std::exit(0);
+            std::fflush(nullptr);
+            std::_Exit(0);
         },
         testing::ExitedWithCode(0), testing::Truly(endedWithinASecond));
 }
