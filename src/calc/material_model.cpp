@@ -9,13 +9,13 @@
 namespace zelva {
 
 // Each model's description, in the file of its own.
-const MaterialModelInfo& SpecifiedModel();
+const MaterialModelInfo& TableModel();
 const MaterialModelInfo& MakerModel();
 
 namespace {
 
 // In the order of the MaterialModel values.
-const std::array<const MaterialModelInfo*, 2> kModels = {&SpecifiedModel(), &MakerModel()};
+const std::array<const MaterialModelInfo*, 2> kModels = {&TableModel(), &MakerModel()};
 
 // A result as its field shows it: the figure written, its decimals, the unit beside it, and how
 // the figure becomes one in the result's own unit (µH, Ω) again.

@@ -1,5 +1,5 @@
-// The specified material model: the material's permeability table, interpolated in log2 H, and
-// the ten-pass iteration of the turns.
+// The program's own material model (`--model specified`, the default): the material's
+// permeability table, interpolated in log2 H, and the ten-pass iteration of the turns.
 
 #include <array>
 #include <cmath>
@@ -82,7 +82,7 @@ double Inductance(const WoundCore& core, double turns, double current) {
 
 }  // namespace
 
-const MaterialModelInfo& SpecifiedModel() {
+const MaterialModelInfo& TableModel() {
     static constexpr MaterialModelInfo kModel = {MaterialModel::Specified,
                                                  "specified",
                                                  "Основная"_w1251,
