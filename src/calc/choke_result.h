@@ -33,6 +33,8 @@ std::vector<CalculationWarning> WarningList(WarningBits bits);
 // What a model is solved at beyond the sheet.
 struct MakerOptions {
     double coreTemperature = 25.0;  // °C
+    double ambient = 25.0;          // °C, the air around the choke
+    bool worstCase = false;         // AL at its lowest and core loss at its highest tolerance
 };
 
 // Where a further figure came from, where that matters ("published"): a name for zelva-cli and
