@@ -49,12 +49,6 @@ void CompleteInputs(ChokeInputs& in) {
     in.vt = ((in.vout / in.vin) / in.f) * 1000.0 * (in.vin - in.vout);
 }
 
-// No conversion to an integer type takes place, so no input can overflow one.
-double RoundTurnsUp(double n) {
-    const double whole = std::trunc(n);
-    return n > whole ? whole + 1.0 : n;
-}
-
 Winding SolveWinding(const ChokeInputs& in, double ripple, double n, ChokeResult& result) {
     const double i = in.i;
     const double d = in.d;

@@ -4,6 +4,7 @@
 // inputs, the winding, the wire, the losses and heating, the warnings. Every model runs them, so
 // that they come out in exactly the same way.
 
+#include <cmath>
 #include <cstdint>
 
 #include "calc/choke_result.h"
@@ -34,7 +35,11 @@ ChokeInputs ReadChokeInputs(DesignSheet& sheet);
 void CompleteInputs(ChokeInputs& in);
 
 // Rounds a turns figure up to a whole number; infinite and not-a-number figures stay as they are.
-double RoundTurnsUp(double n);
+// No conversion to an integer type takes place, so no input can overflow one.
+inline double RoundTurnsUp(double n) {
+    const double whole = std::trunc(n);
+    return n > whole ? whole + 1.0 : n;
+}
 
 struct Winding {
     double irms;  // A

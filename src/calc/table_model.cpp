@@ -48,8 +48,10 @@ ChokeResult Solve(const ChokeInputs& in, int materialCode, std::string_view, con
     for (int pass = 0; pass < 10; ++pass) {
         n = RoundTurnsUp(std::sqrt(in.l / al));
         const double h = n * i / le * 1000.0;
-        // The turns settle after a pass or two; the same force has the same permeability.
-        if (h != lastForce) mu = PermeabilityAt(*m, h);
+        // The turns settle after a pass or two. The same force has the same permeability and so
+        // the same AL as the pass before: every pass left would repeat this one.
+        if (h == lastForce) break;
+        mu = PermeabilityAt(*m, h);
         lastForce = h;
         al = Al(mu, a, le);
     }

@@ -36,10 +36,8 @@ std::string CatalogueIndex::FindCoreValue(std::string_view name, std::string_vie
 }
 
 std::array<std::string, 4> CatalogueIndex::ValuesOf(std::size_t record) const {
-    std::array<std::string, 4> values;
-    if (record == kNoRecord) return values;
-    for (std::size_t l = 0; l < kLabels.size(); ++l) values[l] = LabelValue(records_[record].body, kLabels[l]);
-    return values;
+    if (record == kNoRecord) return {};
+    return LabelValues(records_[record].body, kLabels);
 }
 
 std::array<std::string, 4> CatalogueIndex::CoreValues(std::string_view name) const {

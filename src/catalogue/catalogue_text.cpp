@@ -186,8 +186,10 @@ namespace {
 // The position just after the next line break at or after `from` (CR, LF or CR LF each end a
 // line), or npos when no line break follows.
 std::size_t NextLineStart(std::string_view text, std::size_t from) {
-    const std::size_t end = text.find_first_of("\r\n", from);
-    if (end == std::string_view::npos) return end;
+    // A plain walk: find_first_of looks each character up in the set of two.
+    std::size_t end = from;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    if (end >= text.size()) return std::string_view::npos;
     if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') return end + 2;
     return end + 1;
 }
@@ -210,17 +212,54 @@ std::vector<CoreRecord> ScanLookupRecords(std::string_view text) {
     return records;
 }
 
-std::string LabelValue(std::string_view body, std::string_view label) {
+namespace {
+
+// Calls found(label, equals) for the first line of the body that holds each label, `equals`
+// being the position of its "=", until found returns true.
+template <typename Found>
+void ForEachLabelLine(std::string_view body, std::span<const std::string_view> labels,
+                      Found found) {
     // The rest of the name's own line is no label line.
     for (std::size_t line = NextLineStart(body, 0); line != std::string_view::npos && line < body.size();
          line = NextLineStart(body, line)) {
         const std::size_t start = SkipBlanks(body, line);
-        if (body.compare(start, label.size(), label) != 0) continue;
-        const std::size_t equals = SkipBlanks(body, start + label.size());
-        if (equals < body.size() && body[equals] == '=') return ReadCoreValueAt(body, equals);
+        for (std::size_t l = 0; l < labels.size(); ++l) {
+            const std::string_view label = labels[l];
+            if (body.compare(start, label.size(), label) != 0) continue;
+            const std::size_t equals = SkipBlanks(body, start + label.size());
+            if (equals < body.size() && body[equals] == '=' && found(l, equals)) return;
+        }
     }
-    return {};
 }
+
+}  // namespace
+
+std::string LabelValue(std::string_view body, std::string_view label) {
+    std::string value;
+    ForEachLabelLine(body, std::span(&label, 1), [&](std::size_t, std::size_t equals) {
+        value = ReadCoreValueAt(body, equals);
+        return true;
+    });
+    return value;
+}
+
+template <std::size_t N>
+std::array<std::string, N> LabelValues(std::string_view body,
+                                       const std::array<std::string_view, N>& labels) {
+    std::array<std::string, N> values;
+    std::array<bool, N> read{};
+    std::size_t left = N;
+    ForEachLabelLine(body, labels, [&](std::size_t l, std::size_t equals) {
+        if (read[l]) return false;
+        read[l] = true;
+        values[l] = ReadCoreValueAt(body, equals);
+        return --left == 0;
+    });
+    return values;
+}
+
+template std::array<std::string, 4> LabelValues(std::string_view,
+                                                const std::array<std::string_view, 4>&);
 
 std::string FindCoreValue(std::string_view text, std::string_view name, std::string_view label) {
     std::string value;

@@ -3,6 +3,7 @@
 // The core catalogue held as one text: the scan of core names, the value lookup, the material
 // from a name, and the order of the core list.
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -68,6 +69,11 @@ std::vector<CoreRecord> ScanLookupRecords(std::string_view text);
 // with the label, followed by blanks and "="; from just after that "=", blanks (code 32 only)
 // skipped, then the run of characters with codes 33..127. Empty when no line of the body has it.
 std::string LabelValue(std::string_view body, std::string_view label);
+
+// LabelValue of each of the labels, read in one pass over the body.
+template <std::size_t N>
+std::array<std::string, N> LabelValues(std::string_view body,
+                                       const std::array<std::string_view, N>& labels);
 
 // The value stored under `label` ("Ae", "An", "le", "Ve") for the core `name`: LabelValue in the
 // body of the first record whose name equals `name`, letter case mattering. Empty when there is

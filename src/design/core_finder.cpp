@@ -55,11 +55,6 @@ bool Listed(const RankedDesign& design, const RankRequest& request) {
     return true;
 }
 
-// Ascending by key, a key that is not a number last; then list order and ring count.
-bool RanksBefore(const RankedDesign& a, const RankedDesign& b) {
-    return OrderedBefore(a.key, a, b.key, b, false);
-}
-
 // What choosing a core puts into the sheet, read once for all its ring counts.
 struct CoreData {
     double ae = 0, an = 0, le = 0, ve = 0;  // as the calculation reads them
@@ -156,6 +151,31 @@ void RankCoreRange(const std::vector<CoreData>& cores, std::size_t begin, std::s
     }
 }
 
+// Ascending by key, a key that is not a number last; then list order and ring count. The designs
+// stand in list order and ring count already, so that order is their place: the keys are sorted
+// with their places, which moves far less than sorting the designs themselves.
+void SortByKey(std::vector<RankedDesign>& designs) {
+    struct Entry {
+        double key;
+        std::size_t place;
+    };
+    std::vector<Entry> entries(designs.size());
+    for (std::size_t i = 0; i < designs.size(); ++i) {
+        entries[i] = {designs[i].key, i};
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const bool aNan = std::isnan(a.key);
+        const bool bNan = std::isnan(b.key);
+        if (aNan != bNan) return bNan;
+        if (!aNan && a.key != b.key) return a.key < b.key;
+        return a.place < b.place;
+    });
+    std::vector<RankedDesign> sorted;
+    sorted.reserve(designs.size());
+    for (const Entry& entry : entries) sorted.push_back(designs[entry.place]);
+    designs = std::move(sorted);
+}
+
 std::size_t WorkerCount(const RankRequest& request, std::size_t cores) {
     constexpr std::size_t kFewestCoresPerWorker = 256;
     std::size_t workers =
@@ -206,7 +226,7 @@ RankResult RankCores(std::string_view catalogueText, const RankRequest& request)
         }
     }
     parts.clear();
-    std::sort(result.designs.begin(), result.designs.end(), RanksBefore);
+    SortByKey(result.designs);
     if (request.top != 0 && result.designs.size() > request.top) {
         result.designs.resize(request.top);
     }
