@@ -145,6 +145,15 @@ void WriteResults(DesignSheet& s, const ChokeResult& result) {
     }
 }
 
+bool HasNonFiniteResult(const ChokeResult& result) {
+    if (!result.calculated) return false;
+    if (!std::isfinite(result.inductionLimit)) return true;
+    for (const ResultFormat& format : kResultFormats) {
+        if (!std::isfinite(format.shown(result).value)) return true;
+    }
+    return false;
+}
+
 std::optional<double> ShownResultValue(const ChokeResult& result, const SheetField& field) {
     if (!result.calculated) return std::nullopt;
     for (const ResultFormat& format : kResultFormats) {

@@ -50,6 +50,10 @@ ChokeResult CalculateChoke(DesignSheet& sheet, MaterialModel model, std::string_
 // could not be calculated.
 void WriteResults(DesignSheet& sheet, const ChokeResult& result);
 
+// True for a calculated design with a result figure, as the sheet shows it, that is infinite or
+// not a number: the inputs were meaningless (a text that is no number, a zero that divides).
+bool HasNonFiniteResult(const ChokeResult& result);
+
 // Empties all seventeen results.
 void ClearResults(DesignSheet& sheet);
 

@@ -107,7 +107,7 @@ void RunCalc(const CalcOptions& options) {
         // The model is named where it was asked for by name.
         PrintJson(RunToJson(sheet, result, options.model.model.has_value()), catalogue);
     } else {
-        PrintSheetTable(std::cout, sheet, coreName, result.Warnings(), ModelRows(result));
+        PrintSheetTable(std::cout, sheet, coreName, result, ModelRows(result));
     }
 }
 

@@ -42,7 +42,7 @@ std::vector<TableRow> ModelRows(const ChokeResult& result) {
 }
 
 nlohmann::json RunToJson(const DesignSheet& sheet, const ChokeResult& result, bool named) {
-    nlohmann::json object = SheetToJson(sheet, result.Warnings());
+    nlohmann::json object = SheetToJson(sheet, result);
     const MaterialModelInfo& model = ModelInfo(result.model);
     if (named) object["model"] = std::string(model.name);
     for (std::size_t f = 0; f < model.figures.size(); ++f) {
@@ -116,7 +116,7 @@ void PrintComparison(std::ostream& out, const ModelComparison& comparison,
                 << Cp1251ToUtf8("Внимание! "_w1251) << '[' << ModelName(run.model) << "] "
                 << Cp1251ToUtf8(WarningText(w)) << '\n';
         }
-        if (HasNonFiniteResult(run.sheet)) {
+        if (HasNonFiniteResult(run.result)) {
             out << '\n'
                 << Cp1251ToUtf8("Внимание! "_w1251) << '[' << ModelName(run.model) << "] "
                 << Cp1251ToUtf8(NonFiniteResultText()) << '\n';

@@ -108,7 +108,7 @@ std::vector<std::string> WarningNames(const RankResult& result, const RankedDesi
     std::vector<std::string> names;
     for (const CalculationWarning w : result.Warnings(design)) names.emplace_back(WarningName(w));
     for (std::size_t f = 0; f < kRankFigures.size(); ++f) {
-        if (IsNonFiniteText(result.Figure(design, f))) {
+        if (design.calculated && !std::isfinite(design.figures[f])) {
             names.emplace_back(kResultNotFinite);
             break;
         }

@@ -9,6 +9,7 @@
 
 #include "calc/cp1251.h"
 #include "calc/material.h"
+#include "calc/material_model.h"
 #include "calc/number_text.h"
 #include "cli/catalogue_access.h"
 #include "cli/catalogue_output.h"
@@ -111,33 +112,20 @@ void ApplyAssignments(const std::vector<std::string>& arguments, DesignSheet& sh
     }
 }
 
-bool IsNonFiniteText(std::string_view text) {
-    return text.find("inf") != std::string_view::npos || text.find("nan") != std::string_view::npos;
-}
-
-bool HasNonFiniteResult(const DesignSheet& sheet) {
-    for (const SheetField& field : SheetFields()) {
-        if (field.group == SheetFieldGroup::Result && IsNonFiniteText(sheet.*field.member))
-            return true;
-    }
-    return false;
-}
-
 nlohmann::json WarningsToJson(const std::vector<CalculationWarning>& warnings) {
     nlohmann::json list = nlohmann::json::array();
     for (CalculationWarning w : warnings) list.push_back(std::string(WarningName(w)));
     return list;
 }
 
-nlohmann::json SheetToJson(const DesignSheet& sheet,
-                           const std::vector<CalculationWarning>& warnings) {
+nlohmann::json SheetToJson(const DesignSheet& sheet, const ChokeResult& result) {
     nlohmann::json object = nlohmann::json::object();
     for (const SheetField& field : SheetFields()) {
         object[std::string(field.name)] = Cp1251ToUtf8(sheet.*field.member);
     }
     object["MaterialCode"] = sheet.MaterialCode;
-    object["warnings"] = WarningsToJson(warnings);
-    if (HasNonFiniteResult(sheet)) object["warnings"].push_back(std::string(kResultNotFinite));
+    object["warnings"] = WarningsToJson(result.Warnings());
+    if (HasNonFiniteResult(result)) object["warnings"].push_back(std::string(kResultNotFinite));
     return object;
 }
 
@@ -154,16 +142,15 @@ void PrintSheetInputs(std::ostream& out, const DesignSheet& sheet, const std::st
 }
 
 void PrintSheetTable(std::ostream& out, const DesignSheet& sheet, const std::string& coreName,
-                     const std::vector<CalculationWarning>& warnings,
-                     const std::vector<TableRow>& moreRows) {
+                     const ChokeResult& result, const std::vector<TableRow>& moreRows) {
     PrintSheetInputs(out, sheet, coreName);
     out << Cp1251ToUtf8("Результаты расчета"_w1251) << '\n';
     PrintGroup(out, sheet, SheetFieldGroup::Result, false);
     for (const TableRow& row : moreRows) PrintRow(out, row.label, row.value);
-    for (CalculationWarning w : warnings) {
+    for (CalculationWarning w : result.Warnings()) {
         out << '\n' << Cp1251ToUtf8("Внимание! "_w1251) << Cp1251ToUtf8(WarningText(w)) << '\n';
     }
-    if (HasNonFiniteResult(sheet)) {
+    if (HasNonFiniteResult(result)) {
         out << '\n'
             << Cp1251ToUtf8("Внимание! "_w1251) << Cp1251ToUtf8(NonFiniteResultText()) << '\n';
     }

@@ -27,16 +27,12 @@ void ApplyAssignments(const std::vector<std::string>& arguments, DesignSheet& sh
 // The warning of zelva-cli, beside the calculation's own, when a result is infinite or not a
 // number: the inputs were meaningless (a text that is no number, a zero that divides).
 inline constexpr std::string_view kResultNotFinite = "ResultNotFinite";
-// True for a number text of the calculation that shows an infinite or not-a-number value.
-bool IsNonFiniteText(std::string_view text);
-bool HasNonFiniteResult(const DesignSheet& sheet);
 // The tables' warning for such results (Windows-1251), after "Внимание! ".
 std::string_view NonFiniteResultText();
 
-// Every text field under its name (UTF-8), MaterialCode as a number, the warnings' names
-// (ResultNotFinite last, when a result is not finite).
-nlohmann::json SheetToJson(const DesignSheet& sheet,
-                           const std::vector<CalculationWarning>& warnings);
+// Every text field under its name (UTF-8), MaterialCode as a number, the warnings' names of the
+// sheet's calculated result (ResultNotFinite last, when a result is not finite).
+nlohmann::json SheetToJson(const DesignSheet& sheet, const ChokeResult& result);
 nlohmann::json WarningsToJson(const std::vector<CalculationWarning>& warnings);
 
 // A label (Windows-1251) and its value, printed as one row of the table.
@@ -46,10 +42,9 @@ struct TableRow {
 };
 
 // The inputs and results with the dialog's labels and units, any further rows after the
-// results, then the warning texts (and that of ResultNotFinite).
+// results, then the texts of the result's warnings (and that of ResultNotFinite).
 void PrintSheetTable(std::ostream& out, const DesignSheet& sheet, const std::string& coreName,
-                     const std::vector<CalculationWarning>& warnings,
-                     const std::vector<TableRow>& moreRows = {});
+                     const ChokeResult& result, const std::vector<TableRow>& moreRows = {});
 
 // The inputs and the core of the sheet, as the first two groups of PrintSheetTable.
 void PrintSheetInputs(std::ostream& out, const DesignSheet& sheet, const std::string& coreName);

@@ -118,5 +118,39 @@ TEST(MaterialModels, WithoutMaterialDataTheResultsAreEmpty) {
     }
 }
 
+// Meaningless inputs (a zero that divides, a text that is no number) give results that are no
+// finite numbers: the calculation says so exactly when a result text shows one.
+TEST(MaterialModels, ANonFiniteResultIsOneTheSheetShows) {
+    struct Case {
+        std::string DesignSheet::*field;
+        const char* text;
+    };
+    const Case cases[] = {
+        {&DesignSheet::InductanceUh, "10"},    {&DesignSheet::FrequencyKhz, "0"},
+        {&DesignSheet::PulseVoltage, "0"},     {&DesignSheet::OutputCurrent, "0"},
+        {&DesignSheet::WireDiameter, "0"},     {&DesignSheet::CoreArea, "0"},
+        {&DesignSheet::WindowArea, "abc"},     {&DesignSheet::CurrentDensity, "0"},
+        {&DesignSheet::InductanceUh, "1e308"}, {&DesignSheet::OutputVoltage, "-5"},
+    };
+    int nonFinite = 0;
+    for (const MaterialModelInfo* model : MaterialModels()) {
+        for (const Case& c : cases) {
+            DesignSheet sheet = SheetFor(ReferenceDesigns()[0]);
+            sheet.*c.field = c.text;
+            const ChokeResult result = CalculateChoke(sheet, model->id, "T106-26");
+            bool shown = false;
+            for (const SheetField& field : SheetFields()) {
+                if (field.group != SheetFieldGroup::Result) continue;
+                const std::string& text = sheet.*field.member;
+                shown = shown || text.find("inf") != std::string::npos ||
+                        text.find("nan") != std::string::npos;
+            }
+            EXPECT_EQ(HasNonFiniteResult(result), shown) << model->name << " " << c.text;
+            nonFinite += shown;
+        }
+    }
+    EXPECT_GE(nonFinite, 4);  // the table does reach such results
+}
+
 }  // namespace
 }  // namespace zelva::test
