@@ -68,13 +68,29 @@ std::vector<std::array<std::string, 4>> CatalogueIndex::AllCoreValues() const {
 }
 
 std::vector<ListedCore> ListCatalogueCores(std::string_view text) {
-    std::vector<std::string> names = SortCoreNames(ScanCoreNames(text));
-    const CatalogueIndex index(text, names);
-    std::vector<std::array<std::string, 4>> values = index.AllCoreValues();
+    const std::vector<CoreRecordSpan> records = ScanCoreRecords(text);
+    std::vector<std::string_view> names(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) names[i] = records[i].name(text);
+    const std::vector<std::size_t> order = CoreNameOrder(names);
+    // Identical names stand together in the list, in text order; a lookup of that name finds the
+    // first of their records that has its "]" (a record without one is named "" in the list), so
+    // its data serve them all and are read once.
     std::vector<ListedCore> cores;
-    cores.reserve(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        cores.push_back({std::move(names[i]), std::move(values[i])});
+    cores.reserve(order.size());
+    for (std::size_t first = 0; first < order.size();) {
+        const std::string_view name = names[order[first]];
+        std::size_t end = first + 1;
+        while (end < order.size() && names[order[end]] == name) ++end;
+        std::array<std::string, 4> values;
+        for (std::size_t k = first; k < end; ++k) {
+            const CoreRecordSpan& record = records[order[k]];
+            if (record.close != std::string_view::npos) {
+                values = LabelValues(record.body(text), kLabels);
+                break;
+            }
+        }
+        for (std::size_t k = first; k < end; ++k) cores.push_back({std::string(name), values});
+        first = end;
     }
     return cores;
 }

@@ -95,7 +95,7 @@ bool CoreNameLess(std::string_view a, std::string_view b) {
     return a < b;  // char_traits<char> compares bytes as unsigned
 }
 
-std::vector<std::string> SortCoreNames(std::vector<std::string> names) {
+std::vector<std::size_t> CoreNameOrder(std::span<const std::string_view> names) {
     // Each name's first twelve weights are packed once, six weights to a word, high weight
     // first, with 0 past the name's end: where two heads differ, their order is the order of
     // CompareNameKeys, so most names are placed by comparing two words. Names whose heads agree
@@ -109,7 +109,7 @@ std::vector<std::string> SortCoreNames(std::vector<std::string> names) {
     };
     std::vector<Entry> entries(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string& name = names[i];
+        const std::string_view name = names[i];
         Entry& entry = entries[i];
         for (std::size_t word = 0; word < 2; ++word) {
             std::uint64_t packed = 0;
@@ -121,24 +121,32 @@ std::vector<std::string> SortCoreNames(std::vector<std::string> names) {
         }
         entry.index = i;
     }
-    std::sort(entries.begin(), entries.end(), [&names](const Entry& a, const Entry& b) {
+    std::sort(entries.begin(), entries.end(), [names](const Entry& a, const Entry& b) {
         if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
         if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-        const std::string& nameA = names[a.index];
-        const std::string& nameB = names[b.index];
+        const std::string_view nameA = names[a.index];
+        const std::string_view nameB = names[b.index];
         if (const int order = CompareNameKeys(nameA, nameB); order != 0) return order < 0;
         if (const int order = nameA.compare(nameB); order != 0) return order < 0;
         return a.index < b.index;
     });
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].index;
+    return order;
+}
+
+std::vector<std::string> SortCoreNames(std::vector<std::string> names) {
+    std::vector<std::string_view> views(names.begin(), names.end());
+    std::vector<std::size_t> order = CoreNameOrder(views);
     // The names take their places in the list itself, one cycle of the order at a time: item j
-    // is to hold the name that was at entries[j].index.
+    // is to hold the name that was at order[j].
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (entries[i].index == i) continue;
+        if (order[i] == i) continue;
         std::string held = std::move(names[i]);
         std::size_t j = i;
         for (;;) {
-            const std::size_t from = entries[j].index;
-            entries[j].index = j;
+            const std::size_t from = order[j];
+            order[j] = j;
             if (from == i) {
                 names[j] = std::move(held);
                 break;
@@ -223,9 +231,12 @@ void ForEachLabelLine(std::string_view body, std::span<const std::string_view> l
     for (std::size_t line = NextLineStart(body, 0); line != std::string_view::npos && line < body.size();
          line = NextLineStart(body, line)) {
         const std::size_t start = SkipBlanks(body, line);
+        const std::string_view rest = body.substr(start);
         for (std::size_t l = 0; l < labels.size(); ++l) {
             const std::string_view label = labels[l];
-            if (body.compare(start, label.size(), label) != 0) continue;
+            // Most lines are told apart by their first character.
+            if (!label.empty() && (rest.empty() || rest[0] != label[0])) continue;
+            if (!rest.starts_with(label)) continue;
             const std::size_t equals = SkipBlanks(body, start + label.size());
             if (equals < body.size() && body[equals] == '=' && found(l, equals)) return;
         }

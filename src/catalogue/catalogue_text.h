@@ -47,6 +47,8 @@ std::optional<std::string_view> FindCutRecord(std::string_view text);
 // way are ordered by their bytes, and identical names stay in text order.
 bool CoreNameLess(std::string_view a, std::string_view b);
 std::vector<std::string> SortCoreNames(std::vector<std::string> names);
+// The places of the names in that order: item k of the list is names[order[k]].
+std::vector<std::size_t> CoreNameOrder(std::span<const std::string_view> names);
 
 // True when `text` begins with `prefix`, letter case ignored as in CoreNameLess.
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);

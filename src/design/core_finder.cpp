@@ -1,6 +1,7 @@
 #include "design/core_finder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -152,24 +153,35 @@ void RankCoreRange(const std::vector<CoreData>& cores, std::size_t begin, std::s
 }
 
 // Ascending by key, a key that is not a number last; then list order and ring count. The designs
-// stand in list order and ring count already, so that order is their place: the keys are sorted
-// with their places, which moves far less than sorting the designs themselves.
+// stand in list order and ring count already, so that order is their place, and a stable sort by
+// the key alone gives the order. The keys are sorted as integers of the same order, by their bytes
+// from the lowest (a radix sort: no comparison to mispredict), then the designs are gathered.
 void SortByKey(std::vector<RankedDesign>& designs) {
     struct Entry {
-        double key;
+        std::uint64_t key;
         std::size_t place;
     };
+    // The key's bits as an unsigned integer of the same order: negative keys reversed below the
+    // positive ones, both zeros one, every not-a-number above infinity.
+    const auto ordered = [](double key) -> std::uint64_t {
+        if (std::isnan(key)) return ~std::uint64_t{0};
+        if (key == 0) key = 0.0;
+        const auto bits = std::bit_cast<std::uint64_t>(key);
+        return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+    };
     std::vector<Entry> entries(designs.size());
-    for (std::size_t i = 0; i < designs.size(); ++i) {
-        entries[i] = {designs[i].key, i};
+    std::vector<Entry> spare(designs.size());
+    for (std::size_t i = 0; i < designs.size(); ++i) entries[i] = {ordered(designs[i].key), i};
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<std::size_t, 257> start{};
+        for (const Entry& e : entries) ++start[((e.key >> shift) & 0xFF) + 1];
+        if (start[((entries.empty() ? 0 : entries[0].key) >> shift & 0xFF) + 1] == entries.size()) {
+            continue;  // every key has this byte alike
+        }
+        for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+        for (const Entry& e : entries) spare[start[(e.key >> shift) & 0xFF]++] = e;
+        entries.swap(spare);
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        const bool aNan = std::isnan(a.key);
-        const bool bNan = std::isnan(b.key);
-        if (aNan != bNan) return bNan;
-        if (!aNan && a.key != b.key) return a.key < b.key;
-        return a.place < b.place;
-    });
     std::vector<RankedDesign> sorted;
     sorted.reserve(designs.size());
     for (const Entry& entry : entries) sorted.push_back(designs[entry.place]);
