@@ -140,7 +140,9 @@ TEST(MakerModel, ResultsFollowTheFormulas) {
     const double ripple = vt / l;
     EXPECT_EQ(sheet.RippleCurrent, FormatFixed(ripple, 3));
     EXPECT_EQ(sheet.PeakCurrent, FormatFixed(5 + ripple / 2, 3));
-    const double bdc = 1.2566370614359172e-6 * 75 * factor * BiasIntegral(fit, n * 5 / 65.0 * 1000);
+    // The DC flux is no small-signal figure: the temperature factor, not the frequency factor.
+    const double bdc = 1.2566370614359172e-6 * 75 * TemperatureFactor(fit, 60) *
+                       BiasIntegral(fit, n * 5 / 65.0 * 1000);
     EXPECT_DOUBLE_EQ(result.figures.dcFluxDensity, bdc);
     EXPECT_EQ(sheet.PeakInduction, FormatFixed(bdc + vt / (n * 2 * 69.04) / 2, 3));
     EXPECT_EQ(Cp1251ToUtf8(sheet.InductionLimitText), "(не более 1.380)");
@@ -156,8 +158,9 @@ TEST(MakerModel, StackOfRingsLosesInEveryRing) {
         const Core part = {"", share.c_str(), "150", "60", "3.6", 0};
         DesignSheet one = SheetOn(whole, "47", "3", "200");
         DesignSheet stack = SheetOn(part, "47", "3", "200", rings);
-        CalculateChokeMaker(one, "");
-        CalculateChokeMaker(stack, "");
+        // At one core temperature: solved from the ambient, the larger loss would heat the stack.
+        CalculateChokeMaker(one, "", {25.0});
+        CalculateChokeMaker(stack, "", {25.0});
         ASSERT_EQ(one.Turns, stack.Turns);
         ASSERT_EQ(one.RippleCurrent, stack.RippleCurrent);
         ASSERT_EQ(one.WireResistance, stack.WireResistance);

@@ -44,7 +44,7 @@ std::string LineWith(const std::string& out, const std::string& text) {
 TEST(CliModel, BothPrintsTheTwoColumnsWithThePublishedAl) {
     test::TempDir dir;
     InstallShippedCatalogue(dir);
-    const auto run = Cli({"calc", "--core", "T106-26", "--model", "both"}, dir);
+    const auto run = Cli({"calc", "--core", "T106-26", "--model", "both", "--core-temperature", "25"}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(LineWith(run.out, "Результаты расчета"), ::testing::MatchesRegex(".*specified +maker +разница"));
     EXPECT_THAT(LineWith(run.out, "AL без подмагничивания"),
@@ -132,7 +132,7 @@ TEST(CliModel, MakerAddsItsFiguresAndTheColumnsAgree) {
 TEST(CliModel, MakerTableEndsWithItsFigures) {
     test::TempDir dir;
     InstallShippedCatalogue(dir);
-    const auto run = Cli({"calc", "--core", "T300-26", "--model", "maker"}, dir);
+    const auto run = Cli({"calc", "--core", "T300-26", "--model", "maker", "--core-temperature", "25"}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("Модель материала                              maker\n"));
     EXPECT_THAT(run.out, HasSubstr("AL без подмагничивания, нГн/виток^2           80.000 (published)\n"));
