@@ -169,6 +169,7 @@ void PrintJson(const RankResult& result, const ModelOptions& model, const std::s
     for (const RankedDesign& design : result.designs) {
         nlohmann::ordered_json object = nlohmann::ordered_json::object();
         object["Core"] = Cp1251ToUtf8(result.cores[design.core]);
+        object["CoreName"] = object["Core"];
         object["RingCount"] = std::to_string(design.rings);
         if (model.model) object["model"] = *model.model;  // asked for by name
         for (std::size_t f = 0; f < kRankFigures.size(); ++f) {
@@ -176,6 +177,15 @@ void PrintJson(const RankResult& result, const ModelOptions& model, const std::s
         }
         object["warnings"] = WarningNames(result, design);
         object["catalogue"] = catalogue;
+        // The figures as numbers, unrounded; null where not a number or not calculated.
+        nlohmann::ordered_json values = nlohmann::ordered_json::object();
+        for (std::size_t f = 0; f < kRankFigures.size(); ++f) {
+            const double value = design.figures[f];
+            values[std::string(kRankFigures[f])] = design.calculated && std::isfinite(value)
+                                                       ? nlohmann::ordered_json(value)
+                                                       : nlohmann::ordered_json(nullptr);
+        }
+        object["values"] = values;
         list.push_back(std::move(object));
     }
     std::cout << list.dump(2) << '\n';
