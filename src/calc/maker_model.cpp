@@ -187,34 +187,47 @@ struct Operating {
     WoundStack stack{};
 };
 
-struct MakerDesign {
-    const ChokeInputs& in;
-    const MixFit& fit;
-    double unbiasedAl;  // µH per turn², with the worst case's tolerance where asked for
-    double frequency;   // F_f
-    double lossFactor;  // 1 or the worst case's 1.15
-    double turns;
-
-    Operating At(double celsius, ChokeResult& result) const {
-        Operating o;
-        const double thermal = TemperatureFactor(fit, celsius);
-        o.factor = frequency * thermal;
-        o.inductance = MakerInductance(fit, unbiasedAl * o.factor, turns, in.i, in.le);
-        o.ripple = in.vt / o.inductance;
-        o.peakCurrent = in.i + o.ripple * 0.5;
-        // DC flux is not a small-signal figure: no frequency factor.
+// The design with its turns chosen. What does not depend on the core temperature (the bias, the
+// swing, the core loss) is worked out once; a step at another temperature redoes the rest, and
+// winds the stack again only when the strands have changed.
+class MakerDesign {
+public:
+    MakerDesign(const ChokeInputs& in, const MixFit& fit, double unbiasedAl, double frequency,
+                double lossFactor, double turns)
+        : in_(in), fit_(fit), unbiasedAl_(unbiasedAl), frequency_(frequency), turns_(turns) {
         const double h = turns * in.i / in.le * 1000.0;
-        o.dcFlux = kMu0Si * fit.InitialPermeability * thermal * BiasIntegral(fit, h);
-        const double swing = in.vt / (turns * in.a);
-        o.peakInduction = o.dcFlux + swing * 0.5;
-        o.coreLoss = FitLossDensity(fit, swing * 0.5, in.f) * (in.rings * in.ve) * lossFactor;
+        percent_ = BiasPercent(fit, h);
+        dcFluxAt25_ = kMu0Si * fit.InitialPermeability * BiasIntegral(fit, h);
+        swing_ = in.vt / (turns * in.a);
+        coreLoss_ = FitLossDensity(fit, swing_ * 0.5, in.f) * (in.rings * in.ve) * lossFactor;
+    }
 
-        o.winding = SolveWinding(in, o.ripple, turns, result);
-        o.stack = WindStack({in.ae, in.an, in.le, in.rings, turns, result.strands, in.d});
-        o.surface = o.stack.coolingSurface;
-        o.wireLength = o.stack.wireLength;
-        if (o.stack.status != StackStatus::Fits) {
-            const EstimatedWinding estimate = EstimateWinding(in.a, in.an, turns);
+    Operating At(double celsius, ChokeResult& result) {
+        Operating o;
+        const double thermal = TemperatureFactor(fit_, celsius);
+        o.factor = frequency_ * thermal;
+        // L(N) as MakerInductance gives it, with the bias of these turns.
+        const double al = unbiasedAl_ * o.factor;
+        o.inductance =
+            std::isinf(turns_) && turns_ > 0 ? kInfinity : al * turns_ * turns_ * percent_ / 100.0;
+        o.ripple = in_.vt / o.inductance;
+        o.peakCurrent = in_.i + o.ripple * 0.5;
+        // DC flux is not a small-signal figure: no frequency factor.
+        o.dcFlux = dcFluxAt25_ * thermal;
+        o.peakInduction = o.dcFlux + swing_ * 0.5;
+        o.coreLoss = coreLoss_;
+
+        o.winding = SolveWinding(in_, o.ripple, turns_, result);
+        if (!wound_ || !(result.strands == strands_)) {
+            stack_ = WindStack({in_.ae, in_.an, in_.le, in_.rings, turns_, result.strands, in_.d});
+            strands_ = result.strands;
+            wound_ = true;
+        }
+        o.stack = stack_;
+        o.surface = stack_.coolingSurface;
+        o.wireLength = stack_.wireLength;
+        if (stack_.status != StackStatus::Fits) {
+            const EstimatedWinding estimate = EstimateWinding(in_.a, in_.an, turns_);
             o.surface = estimate.coolingSurface;
             o.wireLength = estimate.wireLength;
         }
@@ -223,6 +236,20 @@ struct MakerDesign {
         o.rise = TemperatureRise(o.copperLoss + o.coreLoss, o.surface);
         return o;
     }
+
+private:
+    const ChokeInputs& in_;
+    const MixFit& fit_;
+    double unbiasedAl_;  // µH per turn², with the worst case's tolerance where asked for
+    double frequency_;   // F_f
+    double turns_;
+    double percent_ = 0;     // %µ at the turns' DC force
+    double dcFluxAt25_ = 0;  // B_dc with F_T = 1, T
+    double swing_ = 0;       // T
+    double coreLoss_ = 0;    // mW, with the worst case's tolerance where asked for
+    bool wound_ = false;
+    double strands_ = 0;  // of the stack wound last
+    WoundStack stack_{};
 };
 
 ChokeResult Solve(const ChokeInputs& in, int materialCode, std::string_view coreName,
@@ -254,12 +281,8 @@ ChokeResult Solve(const ChokeInputs& in, int materialCode, std::string_view core
     const double turnsAt = fixed ? *options.coreTemperature : options.ambient;
     const double coldAl = unbiased.alUh * tolerance * frequency * TemperatureFactor(*fit, turnsAt);
     const double n = MakerTurns(*fit, coldAl, in.l, in.i, in.le);
-    const MakerDesign design{in,
-                             *fit,
-                             unbiased.alUh * tolerance,
-                             frequency,
-                             options.worstCase ? kCoreLossMaxFactor : 1.0,
-                             n};
+    const double lossFactor = options.worstCase ? kCoreLossMaxFactor : 1.0;
+    MakerDesign design(in, *fit, unbiased.alUh * tolerance, frequency, lossFactor, n);
 
     Operating o;
     double celsius = turnsAt;
@@ -312,7 +335,7 @@ ChokeResult Solve(const ChokeInputs& in, int materialCode, std::string_view core
     result.figures[kInductanceMin] = {typical * kInductanceMinFactor};
     result.figures[kInductanceMax] = {typical * kInductanceMaxFactor};
     result.figures[kCoreLoss] = {o.coreLoss / 1000.0};
-    result.figures[kCoreLossMax] = {o.coreLoss / design.lossFactor * kCoreLossMaxFactor / 1000.0};
+    result.figures[kCoreLossMax] = {o.coreLoss / lossFactor * kCoreLossMaxFactor / 1000.0};
     result.figures[kCopperLoss] = {o.copperLoss / 1000.0};
     const bool wound = o.stack.status == StackStatus::Fits;
     result.figures[kLayers] = {wound ? static_cast<double>(o.stack.layers) : kNaN};
