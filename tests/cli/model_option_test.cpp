@@ -322,7 +322,18 @@ TEST(CliModel, RankJsonHasTheCoreNameAndNumbers) {
         EXPECT_EQ(design.at("CoreName"), design.at("Core"));
         EXPECT_EQ(design.at("values").at("Turns").get<double>(),
                   std::stod(design.at("Turns").get<std::string>()));
+        // The numbers are those of calc for the same core and ring count.
+        const nlohmann::json calc =
+            Json({"calc", "--core", design.at("Core").get<std::string>(), "--model", "maker",
+                  "--json", "RingCount=" + design.at("RingCount").get<std::string>()},
+                 dir);
+        EXPECT_EQ(design.at("values"), calc.at("values"));
     }
+    // The table adds the maker's own figures.
+    const auto table = Cli({"rank", "--model", "maker", "--top", "1"}, dir);
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_THAT(table.out,
+                HasSubstr("CoreTemperature  CoreLoss  CopperLoss  InductanceMin  Layers"));
 }
 
 }  // namespace
