@@ -14,37 +14,17 @@
 #include "calc/material_model.h"
 #include "calc/mix_fits.h"
 #include "calc/number_text.h"
+#include "maker_sheets.h"
 
 namespace zelva {
 namespace {
 
-struct Core {
-    const char* name;
-    const char* ae;
-    const char* an;
-    const char* le;
-    const char* ve;
-    int code;
-};
-constexpr Core kT20_26 = {"T20-26", "2.53", "3.94", "11.5", "0.029", 0};
-constexpr Core kT106_26 = {"T106-26", "69.04", "164.67", "65.0", "4.490", 0};
-constexpr Core kT130_52 = {"T130-52", "73.32", "308.22", "83.0", "6.084", 1};
-constexpr Core kT80_8 = {"T80-8", "24.19", "124.10", "51.5", "1.245", 2};
-
-DesignSheet SheetOn(const Core& core, std::string inductance, std::string current,
-                    std::string frequency = "100", std::string rings = "1") {
-    DesignSheet sheet;
-    sheet.CoreArea = core.ae;
-    sheet.WindowArea = core.an;
-    sheet.PathLength = core.le;
-    sheet.CoreVolume = core.ve;
-    sheet.MaterialCode = core.code;
-    sheet.InductanceUh = inductance;
-    sheet.OutputCurrent = current;
-    sheet.FrequencyKhz = frequency;
-    sheet.RingCount = rings;
-    return sheet;
-}
+using test::Core;
+using test::kT106_26;
+using test::kT130_52;
+using test::kT20_26;
+using test::kT80_8;
+using test::SheetOn;
 
 ChokeResult Maker(DesignSheet sheet, const Core& core, const MakerOptions& options = {}) {
     return CalculateChoke(sheet, MaterialModel::Maker, core.name, options);
