@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,7 +18,14 @@ enum class MaterialModel {
     Maker,      // the maker's curve fits and published AL
 };
 
-enum class CalculationWarning { FillFactorExceeded, InductionExceeded };
+enum class CalculationWarning {
+    FillFactorExceeded,
+    InductionExceeded,
+    WindingDoesNotFit,  // the layers through the hole cannot take every turn
+    OutsideFitRange,    // the peak force lies beyond the last point of the permeability data
+    ThermalRunaway,     // the core temperature does not settle below kRunawayTemperature
+};
+inline constexpr std::size_t kWarningCount = 5;
 
 // The warning's name ("FillFactorExceeded") and its message text (Windows-1251).
 std::string_view WarningName(CalculationWarning warning);
@@ -32,9 +40,12 @@ std::vector<CalculationWarning> WarningList(WarningBits bits);
 
 // What a model is solved at beyond the sheet.
 struct MakerOptions {
-    double coreTemperature = 25.0;  // °C
-    double ambient = 25.0;          // °C, the air around the choke
-    bool worstCase = false;         // AL at its lowest and core loss at its highest tolerance
+    // °C. Given: the design is solved at this core temperature, turns and copper alike. Absent:
+    // the turns are chosen at the ambient and the core temperature is solved from the ambient and
+    // the design's own temperature rise.
+    std::optional<double> coreTemperature;
+    double ambient = 25.0;   // °C, the air around the choke
+    bool worstCase = false;  // AL at its lowest and core loss at its highest tolerance
 };
 
 // Where a further figure came from, where that matters ("published"): a name for zelva-cli and
@@ -65,7 +76,7 @@ struct FigureValue {
     const FigureNote* note = nullptr;
 };
 
-inline constexpr std::size_t kMostModelFigures = 16;
+inline constexpr std::size_t kMostModelFigures = 20;
 
 // One calculated design. Units: µH, A, T, W, m, Ω, degrees.
 struct ChokeResult {

@@ -6,8 +6,11 @@
 #include <limits>
 
 #include "calc/choke_steps.h"
+#include "calc/core_heating.h"
 #include "calc/cp1251.h"
+#include "calc/maker_limits.h"
 #include "calc/material.h"
+#include "calc/wound_stack.h"
 
 namespace zelva {
 namespace {
@@ -20,14 +23,54 @@ constexpr FigureNote kPublished = {"published", "по справочнику"_w1
 constexpr FigureNote kByGeometry = {"geometry", "по размерам"_w1251};
 
 // The further figures; the solve fills them in this order.
-enum Figure { kCoreTemperature, kUnbiasedAl, kDcFluxDensity, kFactor };
-constexpr std::array<ModelFigure, 4> kFigures = {{
+enum Figure {
+    kCoreTemperature,
+    kUnbiasedAl,
+    kDcFluxDensity,
+    kFactor,
+    kAmbientTemperature,
+    kTemperatureSteps,
+    kAmbientInductance,
+    kInductanceMin,
+    kInductanceMax,
+    kCoreLoss,
+    kCoreLossMax,
+    kCopperLoss,
+    kLayers,
+    kFinishedOuterDiameter,
+    kFinishedInnerDiameter,
+    kFinishedHeight,
+    kCoolingSurface,
+    kFigureCount
+};
+constexpr std::array<ModelFigure, kFigureCount> kFigures = {{
     {"CoreTemperature", "Температура сердечника, °C"_w1251, "", 1, FigureRole::Condition, true},
     {"UnbiasedAl", "AL без подмагничивания, нГн/виток^2"_w1251, "", 3, FigureRole::Result},
     {"DcFluxDensity", "Индукция от постоянного тока, Т"_w1251, "", 3, FigureRole::Result},
     {"FrequencyTemperatureFactor", "Множитель частоты и температуры"_w1251, "F_f·F_T"_w1251, 3,
      FigureRole::Result},
+    {"AmbientTemperature", "Температура окружающей среды, °C"_w1251, "", 1, FigureRole::Condition,
+     true},
+    {"TemperatureSteps", "Шагов расчета температуры"_w1251, "", 0, FigureRole::Result, true},
+    {"AmbientInductance", "Индуктивность при температуре среды, мкГн"_w1251, "", 3,
+     FigureRole::Result, true},
+    {"InductanceMin", "Индуктивность наименьшая (AL -10 %), мкГн"_w1251, "", 3, FigureRole::Result,
+     true},
+    {"InductanceMax", "Индуктивность наибольшая (AL +10 %), мкГн"_w1251, "", 3, FigureRole::Result,
+     true},
+    {"CoreLoss", "Потери в сердечнике, Вт"_w1251, "", 3, FigureRole::Result, true},
+    {"CoreLossMax", "Потери в сердечнике наибольшие (+15 %), Вт"_w1251, "", 3, FigureRole::Result,
+     true},
+    {"CopperLoss", "Потери в меди, Вт"_w1251, "", 3, FigureRole::Result, true},
+    {"Layers", "Слоев обмотки"_w1251, "", 0, FigureRole::Result, true},
+    {"FinishedOuterDiameter", "Наружный диаметр с обмоткой, мм"_w1251, "", 2, FigureRole::Result,
+     true},
+    {"FinishedInnerDiameter", "Внутренний диаметр с обмоткой, мм"_w1251, "", 2, FigureRole::Result,
+     true},
+    {"FinishedHeight", "Высота с обмоткой, мм"_w1251, "", 2, FigureRole::Result, true},
+    {"CoolingSurface", "Поверхность охлаждения, см^2"_w1251, "", 2, FigureRole::Result, true},
 }};
+static_assert(kFigures.size() <= kMostModelFigures);
 
 // AL of the stack in µH per turn² for the permeability µ, from the core data.
 double StackAl(double mu, const WoundCore& core) {
@@ -49,6 +92,11 @@ UnbiasedAl MakerUnbiasedAl(const WoundCore& core) {
     const MixFit* fit = MixFitByCode(core.materialCode);
     if (fit == nullptr) return {kNaN, AlSource::Geometry};
     return {StackAl(fit->InitialPermeability, core), AlSource::Geometry};
+}
+
+double SolvedCoreTemperature(const ChokeResult& result) {
+    if (result.model != MaterialModel::Maker) return 25.0;
+    return result.figures[kCoreTemperature].value;
 }
 
 std::string_view AlSourceName(AlSource source) {
@@ -121,55 +169,180 @@ double MakerTurns(const MixFit& fit, double al, double wanted, double current, d
 
 namespace {
 
+// Everything of a design that follows the turns at one core temperature.
+struct Operating {
+    double inductance = kNaN;  // µH
+    double ripple = kNaN;      // A
+    double peakCurrent = kNaN;
+    double dcFlux = kNaN;  // T
+    double peakInduction = kNaN;
+    double factor = kNaN;          // F_f·F_T
+    double coreLoss = kNaN;        // mW, with the worst case's tolerance where asked for
+    double copperLoss = kNaN;      // mW
+    double wireLength = kNaN;      // mm, one strand
+    double wireResistance = kNaN;  // Ω
+    double surface = kNaN;  // cm², the wound stack's or, where it does not fit, the estimate's
+    double rise = kNaN;     // K
+    Winding winding{};
+    WoundStack stack{};
+};
+
+// The design with its turns chosen. What does not depend on the core temperature (the bias, the
+// swing, the core loss) is worked out once; a step at another temperature redoes the rest, and
+// winds the stack again only when the strands have changed.
+class MakerDesign {
+public:
+    MakerDesign(const ChokeInputs& in, const MixFit& fit, double unbiasedAl, double frequency,
+                double lossFactor, double turns)
+        : in_(in), fit_(fit), unbiasedAl_(unbiasedAl), frequency_(frequency), turns_(turns) {
+        const double h = turns * in.i / in.le * 1000.0;
+        percent_ = BiasPercent(fit, h);
+        dcFluxAt25_ = kMu0Si * fit.InitialPermeability * BiasIntegral(fit, h);
+        swing_ = in.vt / (turns * in.a);
+        coreLoss_ = FitLossDensity(fit, swing_ * 0.5, in.f) * (in.rings * in.ve) * lossFactor;
+    }
+
+    Operating At(double celsius, ChokeResult& result) {
+        Operating o;
+        const double thermal = TemperatureFactor(fit_, celsius);
+        o.factor = frequency_ * thermal;
+        // L(N) as MakerInductance gives it, with the bias of these turns.
+        const double al = unbiasedAl_ * o.factor;
+        o.inductance =
+            std::isinf(turns_) && turns_ > 0 ? kInfinity : al * turns_ * turns_ * percent_ / 100.0;
+        o.ripple = in_.vt / o.inductance;
+        o.peakCurrent = in_.i + o.ripple * 0.5;
+        // DC flux is not a small-signal figure: no frequency factor.
+        o.dcFlux = dcFluxAt25_ * thermal;
+        o.peakInduction = o.dcFlux + swing_ * 0.5;
+        o.coreLoss = coreLoss_;
+
+        o.winding = SolveWinding(in_, o.ripple, turns_, result);
+        if (!wound_ || !(result.strands == strands_)) {
+            stack_ = WindStack({in_.ae, in_.an, in_.le, in_.rings, turns_, result.strands, in_.d});
+            strands_ = result.strands;
+            wound_ = true;
+        }
+        o.stack = stack_;
+        o.surface = stack_.coolingSurface;
+        o.wireLength = stack_.wireLength;
+        if (stack_.status != StackStatus::Fits) {
+            const EstimatedWinding estimate = EstimateWinding(in_.a, in_.an, turns_);
+            o.surface = estimate.coolingSurface;
+            o.wireLength = estimate.wireLength;
+        }
+        o.wireResistance = CopperResistance(o.wireLength, o.winding.acu, celsius);
+        o.copperLoss = o.winding.irms * o.winding.irms * o.wireResistance * 1000.0;
+        o.rise = TemperatureRise(o.copperLoss + o.coreLoss, o.surface);
+        return o;
+    }
+
+private:
+    const ChokeInputs& in_;
+    const MixFit& fit_;
+    double unbiasedAl_;  // µH per turn², with the worst case's tolerance where asked for
+    double frequency_;   // F_f
+    double turns_;
+    double percent_ = 0;     // %µ at the turns' DC force
+    double dcFluxAt25_ = 0;  // B_dc with F_T = 1, T
+    double swing_ = 0;       // T
+    double coreLoss_ = 0;    // mW, with the worst case's tolerance where asked for
+    bool wound_ = false;
+    double strands_ = 0;  // of the stack wound last
+    WoundStack stack_{};
+};
+
 ChokeResult Solve(const ChokeInputs& in, int materialCode, std::string_view coreName,
                   const MakerOptions& options) {
     ChokeResult result;
     result.model = MaterialModel::Maker;
-    result.figures[kCoreTemperature] = {options.coreTemperature};
+    for (FigureValue& figure : result.figures) figure = {kNaN};
+    const bool fixed = options.coreTemperature.has_value();
+    result.figures[kCoreTemperature] = {fixed ? *options.coreTemperature : options.ambient};
+    result.figures[kAmbientTemperature] = {fixed ? kNaN : options.ambient};
     result.figures[kUnbiasedAl] = {0, &kByGeometry};
     const MaterialData* m = MaterialByCode(materialCode);
     const MixFit* fit = MixFitByCode(materialCode);
     if (m == nullptr || fit == nullptr) return result;
     result.calculated = true;
 
-    // Unbiased AL of the stack and the factors of frequency and temperature.
+    // Unbiased AL of the stack, at its lowest tolerance for the worst case.
     WoundCore core;
     core.materialCode = materialCode;
     core.rings = in.rings;
     core.coreArea = in.ae;
     core.pathLength = in.le;
-    core.frequencyKhz = in.f;
-    core.coreTemperature = options.coreTemperature;
     core.coreName = coreName;
     const UnbiasedAl unbiased = MakerUnbiasedAl(core);
-    const double factor = FrequencyTemperatureFactor(*fit, in.f, options.coreTemperature);
-    const double al = unbiased.alUh * factor;
+    const double tolerance = options.worstCase ? kInductanceMinFactor : 1.0;
+    const double frequency = FrequencyFactor(*fit, in.f);
 
-    // Turns and inductance.
-    const double n = MakerTurns(*fit, al, in.l, in.i, in.le);
-    const double lres = MakerInductance(*fit, al, n, in.i, in.le);
+    // The turns at the given core temperature, or cold, at the ambient: µ is lowest there.
+    const double turnsAt = fixed ? *options.coreTemperature : options.ambient;
+    const double coldAl = unbiased.alUh * tolerance * frequency * TemperatureFactor(*fit, turnsAt);
+    const double n = MakerTurns(*fit, coldAl, in.l, in.i, in.le);
+    const double lossFactor = options.worstCase ? kCoreLossMaxFactor : 1.0;
+    MakerDesign design(in, *fit, unbiased.alUh * tolerance, frequency, lossFactor, n);
 
-    // Currents and flux densities.
-    const double ripple = in.vt / lres;
-    const double ipk = in.i + ripple * 0.5;
-    const double h = n * in.i / in.le * 1000.0;
-    const double bdc = kMu0Si * fit->InitialPermeability * factor * BiasIntegral(*fit, h);
-    const double swing = in.vt / (n * in.a);
-    const double bpk = bdc + swing * 0.5;
+    Operating o;
+    double celsius = turnsAt;
+    WarningBits warnings = 0;
+    if (fixed) {
+        o = design.At(celsius, result);
+        result.figures[kTemperatureSteps] = {0};
+    } else {
+        const CoreTemperature solved = SolveCoreTemperature(options.ambient, [&](double t) {
+            o = design.At(t, result);
+            return o.rise;
+        });
+        celsius = solved.temperature;
+        result.figures[kTemperatureSteps] = {static_cast<double>(solved.steps)};
+        if (solved.state == ThermalState::Runaway)
+            warnings |= WarningBit(CalculationWarning::ThermalRunaway);
+    }
 
-    // Core loss of the whole stack, mW.
-    const double coreLoss = FitLossDensity(*fit, swing * 0.5, in.f) * (in.rings * in.ve);
+    const double alPerTurn = o.inductance / (n * n);
+    result.permeability = alPerTurn * 1000.0 * in.le / (kMu0 * in.a);
+    result.inductanceFactor = alPerTurn * 1000.0;
+    result.turns = n;
+    result.inductance = o.inductance;
+    result.peakInduction = o.peakInduction;
+    result.inductionLimit = m->InductionLimit;
+    result.peakCurrent = o.peakCurrent;
+    result.ripple = o.ripple;
+    result.totalLoss = (o.copperLoss + o.coreLoss) / 1000.0;
+    result.temperatureRise = o.rise;
+    result.wireLength = o.wireLength / 1000.0;
+    result.wireResistance = o.wireResistance;
 
-    const double alPerTurn = lres / (n * n);
-    const double mu = alPerTurn * 1000.0 * in.le / (kMu0 * in.a);
-    FinishDesign(in, {mu, alPerTurn, n, lres, bpk, m->InductionLimit, ipk, ripple},
-                 CopperCurrent::Rms, coreLoss, result);
+    warnings |= ChokeWarnings(in, o.winding.kfill, m->InductionLimit, o.peakInduction);
+    if (o.stack.status == StackStatus::DoesNotFit)
+        warnings |= WarningBit(CalculationWarning::WindingDoesNotFit);
+    if (n * o.peakCurrent / in.le * 1000.0 > kFitFieldLimit)
+        warnings |= WarningBit(CalculationWarning::OutsideFitRange);
+    result.warnings = warnings;
 
+    // With the worst case the inductance is already the lowest, and the core loss the highest.
+    const double typical = o.inductance / tolerance;
+    result.figures[kCoreTemperature] = {celsius};
     result.figures[kUnbiasedAl] = {unbiased.alUh * 1000.0, unbiased.source == AlSource::Published
                                                                ? &kPublished
                                                                : &kByGeometry};
-    result.figures[kDcFluxDensity] = {bdc};
-    result.figures[kFactor] = {factor};
+    result.figures[kDcFluxDensity] = {o.dcFlux};
+    result.figures[kFactor] = {o.factor};
+    result.figures[kAmbientInductance] = {fixed ? kNaN
+                                                : MakerInductance(*fit, coldAl, n, in.i, in.le)};
+    result.figures[kInductanceMin] = {typical * kInductanceMinFactor};
+    result.figures[kInductanceMax] = {typical * kInductanceMaxFactor};
+    result.figures[kCoreLoss] = {o.coreLoss / 1000.0};
+    result.figures[kCoreLossMax] = {o.coreLoss / lossFactor * kCoreLossMaxFactor / 1000.0};
+    result.figures[kCopperLoss] = {o.copperLoss / 1000.0};
+    const bool wound = o.stack.status == StackStatus::Fits;
+    result.figures[kLayers] = {wound ? static_cast<double>(o.stack.layers) : kNaN};
+    result.figures[kFinishedOuterDiameter] = {o.stack.finishedOuterDiameter};
+    result.figures[kFinishedInnerDiameter] = {o.stack.finishedInnerDiameter};
+    result.figures[kFinishedHeight] = {o.stack.finishedHeight};
+    result.figures[kCoolingSurface] = {o.surface};
     return result;
 }
 

@@ -42,6 +42,10 @@ struct MakerResult {
     MakerFigures figures;
 };
 
+// The core temperature (°C) a result was solved at: the maker's solved or given temperature,
+// 25 for a model without one.
+double SolvedCoreTemperature(const ChokeResult& result);
+
 // Turns that no search goes past: beyond them the turns are infinite.
 inline constexpr double kMostMakerTurns = 1000000.0;
 

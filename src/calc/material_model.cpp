@@ -170,27 +170,4 @@ std::string FigureText(const ModelFigure& figure, const FigureValue& value) {
     return FormatFixed(value.value, figure.decimals);
 }
 
-std::string_view WarningName(CalculationWarning warning) {
-    return warning == CalculationWarning::FillFactorExceeded ? "FillFactorExceeded"
-                                                             : "InductionExceeded";
-}
-
-std::string_view WarningText(CalculationWarning warning) {
-    if (warning == CalculationWarning::FillFactorExceeded) {
-        return "Коэффициент заполнения окна больше заданного.\nПросчитайте размещаемость обмотки "
-               "или выберите сердечник большего размера."_w1251;
-    }
-    return "Амплитуда индукции получилась больше допустимой по нагреву сердечника.\nВыберите "
-           "большее значение зазора или выберите сердечник большего размера."_w1251;
-}
-
-std::vector<CalculationWarning> WarningList(WarningBits bits) {
-    std::vector<CalculationWarning> list;
-    for (const CalculationWarning w :
-         {CalculationWarning::FillFactorExceeded, CalculationWarning::InductionExceeded}) {
-        if (bits & WarningBit(w)) list.push_back(w);
-    }
-    return list;
-}
-
 }  // namespace zelva

@@ -57,15 +57,22 @@ void Save(const CalcOptions& options, const DesignSheet& sheet, const std::strin
     }
 }
 
-// The object with the catalogue the core came from ("catalogue", null without a core).
-void PrintJson(nlohmann::json object, const std::optional<CatalogueLocation>& catalogue) {
+// The object with the core's name ("CoreName") and the catalogue it came from ("catalogue"),
+// both null without a core.
+void PrintJson(nlohmann::json object, const std::optional<CatalogueLocation>& catalogue,
+               const std::string& coreName) {
     const nlohmann::json path =
         catalogue ? nlohmann::json(ShownCataloguePath(*catalogue)) : nlohmann::json(nullptr);
+    const nlohmann::json core =
+        coreName.empty() ? nlohmann::json(nullptr) : nlohmann::json(Cp1251ToUtf8(coreName));
     object["catalogue"] = path;
-    // Each sheet of a comparison says it too, as the sheet of one model does.
+    object["CoreName"] = core;
+    // Each sheet of a comparison says them too, as the sheet of one model does.
     for (const MaterialModelInfo* model : MaterialModels()) {
         const std::string name(model->name);
-        if (object.contains(name)) object[name]["catalogue"] = path;
+        if (!object.contains(name)) continue;
+        object[name]["catalogue"] = path;
+        object[name]["CoreName"] = core;
     }
     std::cout << object.dump(2) << '\n';
 }
@@ -95,7 +102,7 @@ void RunCalc(const CalcOptions& options) {
         const ModelComparison comparison = CompareModels(sheet, coreName, maker);
         Save(options, comparison.runs[0].sheet, coreName);
         if (options.json) {
-            PrintJson(ComparisonToJson(comparison), catalogue);
+            PrintJson(ComparisonToJson(comparison), catalogue, coreName);
         } else {
             PrintComparison(std::cout, comparison, coreName);
         }
@@ -105,7 +112,7 @@ void RunCalc(const CalcOptions& options) {
     Save(options, sheet, coreName);
     if (options.json) {
         // The model is named where it was asked for by name.
-        PrintJson(RunToJson(sheet, result, options.model.model.has_value()), catalogue);
+        PrintJson(RunToJson(sheet, result, options.model.model.has_value()), catalogue, coreName);
     } else {
         PrintSheetTable(std::cout, sheet, coreName, result, ModelRows(result));
     }

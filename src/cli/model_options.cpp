@@ -20,19 +20,37 @@ MaterialModel ModelOptions::Single() const {
     return named.value_or(MaterialModel::Specified);
 }
 
+namespace {
+
+double Temperature(const std::string& text, const std::string& option) {
+    const double celsius = ParseOptionNumber(text, option, "a temperature in degrees Celsius");
+    if (celsius < kAbsoluteZeroCelsius) {
+        throw Failure(kExitUsage, option + " lies below absolute zero (-273.15): '" + text + "'");
+    }
+    return celsius;
+}
+
+}  // namespace
+
 MakerOptions ModelOptions::Maker() const {
     MakerOptions maker;
-    if (coreTemperature) {
-        maker.coreTemperature = ParseOptionNumber(*coreTemperature, "--core-temperature",
-                                                  "a temperature in degrees Celsius");
-        if (maker.coreTemperature < kAbsoluteZeroCelsius) {
-            throw Failure(kExitUsage, "--core-temperature lies below absolute zero (-273.15): '" +
-                                          *coreTemperature + "'");
-        }
-        // The specified model has no temperature: the output is what it would be without it.
-        if (!model || *model == "specified") {
-            std::cerr << "zelva-cli: --core-temperature is ignored: only the maker's model "
-                         "(--model maker or both) takes the core temperature into account\n";
+    if (coreTemperature && ambient) {
+        throw Failure(kExitUsage,
+                      "--core-temperature and --ambient exclude each other: the core temperature "
+                      "is either given or solved from the ambient");
+    }
+    if (coreTemperature)
+        maker.coreTemperature = Temperature(*coreTemperature, "--core-temperature");
+    if (ambient) maker.ambient = Temperature(*ambient, "--ambient");
+    maker.worstCase = worstCase;
+    // The specified model has no temperature: the output is what it would be without it.
+    if (!model || *model == "specified") {
+        for (const auto& [given, option] :
+             {std::pair{coreTemperature.has_value(), "--core-temperature"},
+              std::pair{ambient.has_value(), "--ambient"}, std::pair{worstCase, "--worst-case"}}) {
+            if (!given) continue;
+            std::cerr << "zelva-cli: " << option << " is ignored: only the maker's model "
+                      << "(--model maker or both) takes it into account\n";
         }
     }
     return maker;
@@ -65,7 +83,14 @@ void AddModelOptions(CLI::App& command, ModelOptions& options, bool offerBoth) {
     command.add_option("--model", options.model, models)
         ->check(CLI::IsMember(choices).description(offered + "}"));
     command.add_option("--core-temperature", options.coreTemperature,
-                       "Core temperature in degrees Celsius for the maker's model (default 25)");
+                       "Core temperature in degrees Celsius for the maker's model: the design is "
+                       "solved at it (excludes --ambient)");
+    command.add_option("--ambient", options.ambient,
+                       "Ambient temperature in degrees Celsius for the maker's model (default 25): "
+                       "the turns are chosen at it and the core temperature solved from it");
+    command.add_flag("--worst-case", options.worstCase,
+                     "Maker's model at its tolerances: AL -10 % (the turns reach the inductance "
+                     "even so) and core loss +15 %");
 }
 
 double ParseOptionNumber(std::string text, const std::string& option, const std::string& what) {

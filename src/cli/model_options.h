@@ -17,11 +17,15 @@ namespace zelva::cli {
 struct ModelOptions {
     std::optional<std::string> model;  // "specified", "maker" or "both"; absent: specified
     std::optional<std::string> coreTemperature;
+    std::optional<std::string> ambient;
+    bool worstCase = false;
 
     bool Both() const { return model == "both"; }
     // The one model asked for (specified unless --model maker).
     MaterialModel Single() const;
-    // --core-temperature in °C, 25 when absent. Failure (usage) for a text that is no number.
+    // --core-temperature (fixed) or --ambient (the core temperature solved from it) in °C, the
+    // ambient 25 when neither is given, and --worst-case. Failure (usage) for a text that is no
+    // number, a temperature below absolute zero, or both temperature options.
     MakerOptions Maker() const;
 };
 

@@ -1,6 +1,8 @@
 #include "cli/model_output.h"
 
+#include <cmath>
 #include <ostream>
+#include <utility>
 
 #include "calc/cp1251.h"
 #include "calc/material_model.h"
@@ -21,7 +23,40 @@ std::string NamedFigure(const std::string& figure, const FigureNote* note) {
     return figure + " (" + std::string(note->name) + ")";
 }
 
+nlohmann::json Number(double value) {
+    return std::isfinite(value) ? nlohmann::json(value) : nlohmann::json(nullptr);
+}
+
 }  // namespace
+
+nlohmann::json ResultValues(const ChokeResult& result) {
+    nlohmann::json values = nlohmann::json::object();
+    if (!result.calculated) return values;
+    const std::pair<const char*, double> fields[] = {
+        {"InductanceFactor", result.inductanceFactor},
+        {"EffectivePermeability", result.permeability},
+        {"ResultInductance", result.inductance},
+        {"PeakInduction", result.peakInduction},
+        {"InductionLimit", result.inductionLimit},
+        {"TotalLoss", result.totalLoss},
+        {"TemperatureRise", result.temperatureRise},
+        {"Turns", result.turns},
+        {"Strands", result.strands},
+        {"WireLength", result.wireLength},
+        {"WireResistance", result.wireResistance},
+        {"FillFactor", result.fillFactor},
+        {"MaxCurrentDensity", result.maxCurrentDensity},
+        {"PeakCurrent", result.peakCurrent},
+        {"RippleCurrent", result.ripple},
+    };
+    for (const auto& [name, value] : fields) values[name] = Number(value);
+    const MaterialModelInfo& model = ModelInfo(result.model);
+    for (std::size_t f = 0; f < model.figures.size(); ++f) {
+        if (model.figures[f].role == FigureRole::ComparisonOnly) continue;
+        values[std::string(model.figures[f].name)] = Number(result.figures[f].value);
+    }
+    return values;
+}
 
 std::vector<TableRow> ModelRows(const ChokeResult& result) {
     const MaterialModelInfo& model = ModelInfo(result.model);
@@ -57,6 +92,7 @@ nlohmann::json RunToJson(const DesignSheet& sheet, const ChokeResult& result, bo
         }
         if (value.note != nullptr) object[name + "Source"] = std::string(value.note->name);
     }
+    object["values"] = ResultValues(result);
     return object;
 }
 

@@ -18,7 +18,12 @@ namespace zelva::cli {
 // none for a model whose figures are all for comparisons.
 std::vector<TableRow> ModelRows(const ChokeResult& result);
 
-// SheetToJson with "model" (where `named`) and the model's further figures.
+// The results as JSON numbers, unrounded, in fixed units (µH, A, T, W, °C, m, Ω; AL in nH per
+// turn²), by the names of their fields, then the model's further figures; a figure that is not
+// a finite number is null. Empty for a design not calculated.
+nlohmann::json ResultValues(const ChokeResult& result);
+
+// SheetToJson with "model" (where `named`), the model's further figures and "values".
 nlohmann::json RunToJson(const DesignSheet& sheet, const ChokeResult& result, bool named);
 
 // The inputs, then the results of both models in columns with their difference, the further

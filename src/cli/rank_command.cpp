@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <iostream>
@@ -10,15 +11,20 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "calc/cp1251.h"
 #include "calc/design_sheet.h"
+#include "calc/material_model.h"
 #include "catalogue/catalogue_file.h"
+#include "catalogue/core_selection.h"
 #include "cli/catalogue_access.h"
 #include "cli/catalogue_output.h"
 #include "cli/commands.h"
 #include "cli/model_options.h"
+#include "cli/model_output.h"
 #include "cli/sheet_arguments.h"
 #include "design/core_finder.h"
 
@@ -123,11 +129,62 @@ std::string WarningList(const RankResult& result, const RankedDesign& design) {
     return list;
 }
 
-// One row of texts per design: Core, RingCount, the figures and, with --all, the warnings.
-std::vector<std::vector<std::string>> Rows(const RankResult& result, bool all) {
+// Each listed design calculated once more as calc calculates it, for what the ranking does not
+// keep: the model's further figures and the results as numbers. The sheet of each core is made
+// once.
+class DesignCalculator {
+public:
+    DesignCalculator(std::string_view catalogueText, const RankRequest& request,
+                     const RankResult& result)
+        : text_(catalogueText), request_(request), result_(result) {}
+
+    ChokeResult Calculate(const RankedDesign& design) {
+        auto core = sheets_.find(design.core);
+        if (core == sheets_.end()) {
+            DesignSheet sheet = request_.inputs;
+            ApplyCoreToSheet(text_, result_.cores[design.core], sheet);
+            core = sheets_.emplace(design.core, std::move(sheet)).first;
+        }
+        DesignSheet sheet = core->second;
+        sheet.RingCount = std::to_string(design.rings);
+        return CalculateChoke(sheet, request_.model, result_.cores[design.core], request_.maker);
+    }
+
+private:
+    std::string_view text_;
+    const RankRequest& request_;
+    const RankResult& result_;
+    std::unordered_map<std::size_t, DesignSheet> sheets_;
+};
+
+// The further figures that the table adds for the maker's model, by name.
+constexpr std::array<std::string_view, 5> kMakerColumns = {"CoreTemperature", "CoreLoss",
+                                                           "CopperLoss", "InductanceMin", "Layers"};
+
+std::optional<std::size_t> FigureIndex(MaterialModel model, std::string_view name) {
+    const auto figures = ModelInfo(model).figures;
+    for (std::size_t f = 0; f < figures.size(); ++f) {
+        if (figures[f].name == name) return f;
+    }
+    return std::nullopt;
+}
+
+// One row of texts per design: Core, RingCount, the figures, the maker's own figures under its
+// model and, with --all, the warnings.
+std::vector<std::vector<std::string>> Rows(const RankResult& result, bool all,
+                                           DesignCalculator& calculator, MaterialModel model) {
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> header = {"Core", "RingCount"};
     header.insert(header.end(), kRankFigures.begin(), kRankFigures.end());
+    std::vector<std::size_t> extra;
+    if (model == MaterialModel::Maker) {
+        for (const std::string_view name : kMakerColumns) {
+            if (const auto f = FigureIndex(model, name)) {
+                extra.push_back(*f);
+                header.emplace_back(name);
+            }
+        }
+    }
     if (all) header.emplace_back("warnings");
     rows.push_back(header);
     for (const RankedDesign& design : result.designs) {
@@ -136,14 +193,23 @@ std::vector<std::vector<std::string>> Rows(const RankResult& result, bool all) {
         for (std::size_t f = 0; f < kRankFigures.size(); ++f) {
             row.push_back(Cp1251ToUtf8(result.Figure(design, f)));
         }
+        if (!extra.empty()) {
+            const ChokeResult calculated = calculator.Calculate(design);
+            for (const std::size_t f : extra) {
+                row.push_back(calculated.calculated
+                                  ? FigureText(ModelInfo(model).figures[f], calculated.figures[f])
+                                  : std::string());
+            }
+        }
         if (all) row.push_back(WarningList(result, design));
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
-void PrintTable(const RankResult& result, bool all) {
-    const std::vector<std::vector<std::string>> rows = Rows(result, all);
+void PrintTable(const RankResult& result, bool all, DesignCalculator& calculator,
+                MaterialModel model) {
+    const std::vector<std::vector<std::string>> rows = Rows(result, all, calculator, model);
     std::vector<std::size_t> widths(rows.front().size(), 0);
     for (const auto& row : rows) {
         for (std::size_t c = 0; c < row.size(); ++c)
@@ -164,11 +230,13 @@ void PrintTable(const RankResult& result, bool all) {
 }
 
 // The objects keep the order of the table's columns.
-void PrintJson(const RankResult& result, const ModelOptions& model, const std::string& catalogue) {
+void PrintJson(const RankResult& result, const ModelOptions& model, const std::string& catalogue,
+               DesignCalculator& calculator) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const RankedDesign& design : result.designs) {
         nlohmann::ordered_json object = nlohmann::ordered_json::object();
         object["Core"] = Cp1251ToUtf8(result.cores[design.core]);
+        object["CoreName"] = object["Core"];
         object["RingCount"] = std::to_string(design.rings);
         if (model.model) object["model"] = *model.model;  // asked for by name
         for (std::size_t f = 0; f < kRankFigures.size(); ++f) {
@@ -176,6 +244,8 @@ void PrintJson(const RankResult& result, const ModelOptions& model, const std::s
         }
         object["warnings"] = WarningNames(result, design);
         object["catalogue"] = catalogue;
+        // The results as numbers, unrounded, as calc gives them.
+        object["values"] = ResultValues(calculator.Calculate(design));
         list.push_back(std::move(object));
     }
     std::cout << list.dump(2) << '\n';
@@ -186,14 +256,15 @@ void RunRank(const RankOptions& options) {
     const CatalogueLocation catalogue = FindCatalogueToRead(options.catalogue);
     const std::string text = ReadCatalogueText(catalogue.file);
     const RankResult result = RankCores(text, request);
+    DesignCalculator calculator(text, request, result);
     if (result.designs.empty()) {
         std::cerr << "zelva-cli: no design of the catalogue '" << ShownCataloguePath(catalogue)
                   << "' qualifies\n";
     }
     if (options.json) {
-        PrintJson(result, options.model, ShownCataloguePath(catalogue));
+        PrintJson(result, options.model, ShownCataloguePath(catalogue), calculator);
     } else {
-        PrintTable(result, options.all);
+        PrintTable(result, options.all, calculator, request.model);
     }
 }
 

@@ -19,6 +19,7 @@ CalculatedDesign CalculateDesign(DesignSheet& sheet, MaterialModel model,
     const ChokeResult result = CalculateChoke(sheet, model, coreName);
     CalculatedDesign calculated = UncalculatedDesign(sheet);  // read as the calculation left it
     calculated.result = result;
+    calculated.stack.coreTemperature = SolvedCoreTemperature(result);  // the curves at its heat
     return calculated;
 }
 

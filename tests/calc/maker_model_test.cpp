@@ -13,6 +13,7 @@
 #include "calc/mix_fits.h"
 #include "calc/model_curves.h"
 #include "calc/number_text.h"
+#include "maker_sheets.h"
 #include "support/reference_designs.h"
 
 namespace zelva {
@@ -20,35 +21,15 @@ namespace {
 
 constexpr double kOersted = 1000.0 / (4.0 * 3.141592653589793);
 
-struct Core {
-    const char* name;
-    const char* ae;
-    const char* an;
-    const char* le;
-    const char* ve;
-    int code;
-};
-// Three cores of the shipped catalogue.
-constexpr Core kT106_26 = {"T106-26", "69.04", "164.67", "65.0", "4.490", 0};
-constexpr Core kT130_52 = {"T130-52", "73.32", "308.22", "83.0", "6.084", 1};
-constexpr Core kT80_8 = {"T80-8", "24.19", "124.10", "51.5", "1.245", 2};
+using test::Core;
+using test::kT106_26;
+using test::kT130_52;
+using test::kT80_8;
+using test::SheetOn;
 
-DesignSheet SheetOn(const Core& core, const char* inductance, const char* current,
-                    const char* frequency = "100", const char* rings = "1") {
-    DesignSheet sheet;
-    sheet.CoreArea = core.ae;
-    sheet.WindowArea = core.an;
-    sheet.PathLength = core.le;
-    sheet.CoreVolume = core.ve;
-    sheet.MaterialCode = core.code;
-    sheet.InductanceUh = inductance;
-    sheet.OutputCurrent = current;
-    sheet.FrequencyKhz = frequency;
-    sheet.RingCount = rings;
-    return sheet;
+double Shown(const std::string& text) {
+    return ParseDecimal(text);
 }
-
-double Shown(const std::string& text) { return ParseDecimal(text); }
 
 TEST(MakerTurns, SmallestWholeTurnsThatReachTheInductance) {
     std::mt19937_64 random(12);
@@ -56,7 +37,7 @@ TEST(MakerTurns, SmallestWholeTurnsThatReachTheInductance) {
     int checked = 0;
     for (int k = 0; k < 20000; ++k) {
         const MixFit& fit = *MixFitByCode(static_cast<int>(random() % 3));
-        const double al = 0.005 + 0.3 * unit(random);               // µH per turn²
+        const double al = 0.005 + 0.3 * unit(random);                     // µH per turn²
         const double wanted = std::pow(10.0, -1.0 + 5.0 * unit(random));  // 0.1 µH .. 10 mH
         const double current = std::pow(10.0, -2.0 + 3.0 * unit(random));
         const double le = 10.0 + 200.0 * unit(random);
@@ -94,9 +75,9 @@ TEST(MakerTurns, MatchesAPlainCountOnSmallDesigns) {
 
 TEST(MakerTurns, EdgesOfTheSearch) {
     const MixFit& fit = *MixFitByCode(1);
-    EXPECT_EQ(MakerTurns(fit, 0.1, 0.0, 5, 65), 1.0);    // nothing wanted: one turn
+    EXPECT_EQ(MakerTurns(fit, 0.1, 0.0, 5, 65), 1.0);  // nothing wanted: one turn
     EXPECT_EQ(MakerTurns(fit, 0.1, -10.0, 5, 65), 1.0);
-    EXPECT_EQ(MakerTurns(fit, 0.1, 0.1, 0, 65), 1.0);    // exactly AL at one turn
+    EXPECT_EQ(MakerTurns(fit, 0.1, 0.1, 0, 65), 1.0);        // exactly AL at one turn
     EXPECT_EQ(MakerTurns(fit, 0.1, 1e12, 5, 65), INFINITY);  // more than a million turns
     EXPECT_EQ(MakerTurns(fit, 0.1, NAN, 5, 65), INFINITY);
     EXPECT_EQ(MakerTurns(fit, 0.0, 10.0, 5, 65), INFINITY);  // an empty core
@@ -140,7 +121,9 @@ TEST(MakerModel, ResultsFollowTheFormulas) {
     const double ripple = vt / l;
     EXPECT_EQ(sheet.RippleCurrent, FormatFixed(ripple, 3));
     EXPECT_EQ(sheet.PeakCurrent, FormatFixed(5 + ripple / 2, 3));
-    const double bdc = 1.2566370614359172e-6 * 75 * factor * BiasIntegral(fit, n * 5 / 65.0 * 1000);
+    // The DC flux is no small-signal figure: the temperature factor, not the frequency factor.
+    const double bdc = 1.2566370614359172e-6 * 75 * TemperatureFactor(fit, 60) *
+                       BiasIntegral(fit, n * 5 / 65.0 * 1000);
     EXPECT_DOUBLE_EQ(result.figures.dcFluxDensity, bdc);
     EXPECT_EQ(sheet.PeakInduction, FormatFixed(bdc + vt / (n * 2 * 69.04) / 2, 3));
     EXPECT_EQ(Cp1251ToUtf8(sheet.InductionLimitText), "(не более 1.380)");
@@ -156,8 +139,9 @@ TEST(MakerModel, StackOfRingsLosesInEveryRing) {
         const Core part = {"", share.c_str(), "150", "60", "3.6", 0};
         DesignSheet one = SheetOn(whole, "47", "3", "200");
         DesignSheet stack = SheetOn(part, "47", "3", "200", rings);
-        CalculateChokeMaker(one, "");
-        CalculateChokeMaker(stack, "");
+        // At one core temperature: solved from the ambient, the larger loss would heat the stack.
+        CalculateChokeMaker(one, "", {25.0});
+        CalculateChokeMaker(stack, "", {25.0});
         ASSERT_EQ(one.Turns, stack.Turns);
         ASSERT_EQ(one.RippleCurrent, stack.RippleCurrent);
         ASSERT_EQ(one.WireResistance, stack.WireResistance);
@@ -181,7 +165,8 @@ TEST(MakerModel, ReadsAndWritesTheSheetAsTheCalculationDoes) {
         CalculateChokeMaker(maker, "");
         for (const SheetField& field : SheetFields()) {
             if (field.group != SheetFieldGroup::Result) {
-                EXPECT_EQ(maker.*field.member, specified.*field.member) << design.title << " " << field.name;
+                EXPECT_EQ(maker.*field.member, specified.*field.member)
+                    << design.title << " " << field.name;
             }
         }
         EXPECT_EQ(maker.RingCount, "1");
@@ -269,7 +254,8 @@ TEST(ModelComparison, HighBiasNeedsMoreTurnsUnderTheFits) {
         CalculateChokeMaker(maker, c.core.name);
         EXPECT_EQ(specified.Turns, c.specifiedTurns) << c.core.name;
         EXPECT_EQ(maker.Turns, c.makerTurns) << c.core.name;
-        const double h = Shown(specified.Turns) * ParseDecimal(c.current) / ParseDecimal(c.core.le) * 1000;
+        const double h =
+            Shown(specified.Turns) * ParseDecimal(c.current) / ParseDecimal(c.core.le) * 1000;
         EXPECT_GT(h, 60 * kOersted) << c.core.name;
     }
 }
@@ -285,10 +271,15 @@ TEST(ModelCurves, InductanceAtTheDesignsTurnsIsTheSheetsInductance) {
             CalculateChokeMaker(maker, core.name, {80.0});
             const WoundCore wound = WoundCoreFromSheet(specified, core.name, 80.0);
             const double i = ParseDecimal(current);
-            EXPECT_EQ(FormatFixed(InductanceAt(MaterialModel::Specified, wound, Shown(specified.Turns), i), 3),
-                      specified.ResultInductance) << core.name << " " << current;
-            EXPECT_EQ(FormatFixed(InductanceAt(MaterialModel::Maker, wound, Shown(maker.Turns), i), 3),
-                      maker.ResultInductance) << core.name << " " << current;
+            EXPECT_EQ(
+                FormatFixed(
+                    InductanceAt(MaterialModel::Specified, wound, Shown(specified.Turns), i), 3),
+                specified.ResultInductance)
+                << core.name << " " << current;
+            EXPECT_EQ(
+                FormatFixed(InductanceAt(MaterialModel::Maker, wound, Shown(maker.Turns), i), 3),
+                maker.ResultInductance)
+                << core.name << " " << current;
         }
     }
 }
@@ -302,7 +293,8 @@ TEST(ModelCurves, PermeabilityUnderEachModel) {
     EXPECT_EQ(core.pathLength, 65.0);
     EXPECT_NEAR(PermeabilityUnder(MaterialModel::Specified, core, 1600), 60.7, 1e-12);
     const MixFit& fit = *MixFitByCode(0);
-    EXPECT_DOUBLE_EQ(PermeabilityUnder(MaterialModel::Maker, core, 0), 75 * FrequencyFactor(fit, 100));
+    EXPECT_DOUBLE_EQ(PermeabilityUnder(MaterialModel::Maker, core, 0),
+                     75 * FrequencyFactor(fit, 100));
     EXPECT_DOUBLE_EQ(PermeabilityUnder(MaterialModel::Maker, core, 50 * kOersted),
                      75 * FrequencyFactor(fit, 100) * BiasPercent(fit, 50 * kOersted) / 100);
     WoundCore unknown = core;

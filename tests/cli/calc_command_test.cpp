@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
@@ -19,9 +18,9 @@ test::ProcessResult Cli(const std::vector<std::string>& arguments, const test::T
 }
 
 void InstallShippedCatalogue(const test::TempDir& dir) {
-    test::WriteFileBytes(dir / "BaseRingCores.txt",
-                         test::ReadFileBytes(std::string(ZELVA_SOURCE_DIR) +
-                                             "/data/BaseRingCores.txt"));
+    test::WriteFileBytes(
+        dir / "BaseRingCores.txt",
+        test::ReadFileBytes(std::string(ZELVA_SOURCE_DIR) + "/data/BaseRingCores.txt"));
 }
 
 TEST(CliCalc, JsonOfEachReferenceDesignIsTheDialogsTexts) {
@@ -40,24 +39,33 @@ TEST(CliCalc, JsonOfEachReferenceDesignIsTheDialogsTexts) {
         std::vector<std::string> warnings;
         for (auto w : design.warnings) warnings.emplace_back(WarningName(w));
         EXPECT_EQ(json.at("warnings").get<std::vector<std::string>>(), warnings) << design.title;
-        // Every text field of the sheet is there, results included, and the catalogue (none).
-        EXPECT_EQ(json.size(), 33u + 3u);
+        // Every text field of the sheet is there, results included, the catalogue and the core
+        // (none), and the results as numbers.
+        EXPECT_EQ(json.size(), 33u + 3u + 2u);
         EXPECT_EQ(json.at("catalogue"), nullptr);
+        EXPECT_EQ(json.at("CoreName"), nullptr);
+        const auto& values = json.at("values");
+        EXPECT_EQ(values.at("Turns").get<double>(), std::stod(json.at("Turns").get<std::string>()));
+        EXPECT_NEAR(values.at("ResultInductance").get<double>(),
+                    std::stod(json.at("ResultInductance").get<std::string>()) *
+                        (json.at("ResultInductanceUnit") == "мГн" ? 1000 : 1),
+                    0.0005 * (json.at("ResultInductanceUnit") == "мГн" ? 1000 : 1))
+            << design.title;
     }
 }
 
 TEST(CliCalc, ReadableTableHasTheDialogsLabelsAndTheWarnings) {
     test::TempDir dir;
-    const auto run = Cli({"calc", "CoreArea=33,2", "WindowArea=85,5", "PathLength=50,5",
-                          "CoreVolume=1,68", "MaterialCode=2", "InductanceUh=1500",
-                          "PulseVoltage=50", "OutputCurrent=1,5", "FrequencyKhz=50",
-                          "CurrentDensity=5", "FillFactorLimit=0,3", "WireDiameter=0,5",
-                          "RingCount=2"},
-                         dir);
+    const auto run =
+        Cli({"calc", "CoreArea=33,2", "WindowArea=85,5", "PathLength=50,5", "CoreVolume=1,68",
+             "MaterialCode=2", "InductanceUh=1500", "PulseVoltage=50", "OutputCurrent=1,5",
+             "FrequencyKhz=50", "CurrentDensity=5", "FillFactorLimit=0,3", "WireDiameter=0,5",
+             "RingCount=2"},
+            dir);
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const char* text : {"Индуктивность  дросселя, мкГн", "1.510 мГн", "355.867 мОм",
-                             "0.203 (не более 1.400)", "-8 MicroMetals (желтый/красный)",
-                             "Коэффициент заполнения окна больше заданного."}) {
+    for (const char* text :
+         {"Индуктивность  дросселя, мкГн", "1.510 мГн", "355.867 мОм", "0.203 (не более 1.400)",
+          "-8 MicroMetals (желтый/красный)", "Коэффициент заполнения окна больше заданного."}) {
         EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
     }
 }
@@ -133,7 +141,8 @@ TEST(CliCalc, ResultsThatAreNoNumbersAreWarnedOf) {
     EXPECT_EQ(nlohmann::json::parse(Cli({"calc", "--json"}, dir).out).at("warnings"),
               nlohmann::json::array({"ResultNotFinite"}));
     InstallShippedCatalogue(dir);
-    const nlohmann::json sound = nlohmann::json::parse(Cli({"calc", "--core", "T106-26", "--json"}, dir).out);
+    const nlohmann::json sound =
+        nlohmann::json::parse(Cli({"calc", "--core", "T106-26", "--json"}, dir).out);
     for (const auto& warning : sound.at("warnings")) {
         EXPECT_NE(warning, "ResultNotFinite");
     }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,8 +21,9 @@ test::ProcessResult Cli(const std::vector<std::string>& arguments, const test::T
 }
 
 void InstallShippedCatalogue(const test::TempDir& dir) {
-    test::WriteFileBytes(dir / "BaseRingCores.txt",
-                         test::ReadFileBytes(std::string(ZELVA_SOURCE_DIR) + "/data/BaseRingCores.txt"));
+    test::WriteFileBytes(
+        dir / "BaseRingCores.txt",
+        test::ReadFileBytes(std::string(ZELVA_SOURCE_DIR) + "/data/BaseRingCores.txt"));
 }
 
 nlohmann::json Json(const std::vector<std::string>& arguments, const test::TempDir& dir) {
@@ -44,14 +44,19 @@ std::string LineWith(const std::string& out, const std::string& text) {
 TEST(CliModel, BothPrintsTheTwoColumnsWithThePublishedAl) {
     test::TempDir dir;
     InstallShippedCatalogue(dir);
-    const auto run = Cli({"calc", "--core", "T106-26", "--model", "both"}, dir);
+    const auto run =
+        Cli({"calc", "--core", "T106-26", "--model", "both", "--core-temperature", "25"}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_THAT(LineWith(run.out, "Результаты расчета"), ::testing::MatchesRegex(".*specified +maker +разница"));
-    EXPECT_THAT(LineWith(run.out, "AL без подмагничивания"),
-                ::testing::MatchesRegex(".* 100.106 \\(geometry\\) +93.000 \\(published\\) +-7.1 %"));
-    EXPECT_THAT(LineWith(run.out, "Число витков дросселя"), ::testing::MatchesRegex(" +Число витков дросселя +12 +12 +0.0 %"));
-    EXPECT_THAT(LineWith(run.out, "Индуктивность дросселя"),
-                ::testing::MatchesRegex(" +Индуктивность дросселя +11.004 мкГн +10.622 мкГн +-3.5 %"));
+    EXPECT_THAT(LineWith(run.out, "Результаты расчета"),
+                ::testing::MatchesRegex(".*specified +maker +разница"));
+    EXPECT_THAT(
+        LineWith(run.out, "AL без подмагничивания"),
+        ::testing::MatchesRegex(".* 100.106 \\(geometry\\) +93.000 \\(published\\) +-7.1 %"));
+    EXPECT_THAT(LineWith(run.out, "Число витков дросселя"),
+                ::testing::MatchesRegex(" +Число витков дросселя +12 +12 +0.0 %"));
+    EXPECT_THAT(
+        LineWith(run.out, "Индуктивность дросселя"),
+        ::testing::MatchesRegex(" +Индуктивность дросселя +11.004 мкГн +10.622 мкГн +-3.5 %"));
     EXPECT_THAT(LineWith(run.out, "Максимальная индукция"), HasSubstr("(не более 1.380)"));
     EXPECT_THAT(run.out, HasSubstr("Сердечник                                     T106-26"));
 }
@@ -78,7 +83,8 @@ TEST(CliModel, BothWarnsOfResultsThatAreNoNumbers) {
 TEST(CliModel, SpecifiedIsTheDefaultAndPrintsAsBefore) {
     test::TempDir dir;
     InstallShippedCatalogue(dir);
-    const std::vector<std::string> design = {"calc", "--core", "T130-52", "InductanceUh=47", "OutputCurrent=3,3"};
+    const std::vector<std::string> design = {"calc", "--core", "T130-52", "InductanceUh=47",
+                                             "OutputCurrent=3,3"};
     const auto plain = Cli(design, dir);
     std::vector<std::string> named = design;
     named.insert(named.end(), {"--model", "specified", "--core-temperature", "90"});
@@ -101,8 +107,8 @@ TEST(CliModel, SpecifiedIsTheDefaultAndPrintsAsBefore) {
 TEST(CliModel, MakerAddsItsFiguresAndTheColumnsAgree) {
     test::TempDir dir;
     InstallShippedCatalogue(dir);
-    const std::vector<std::string> design = {"calc", "--core", "T106-26", "OutputCurrent=15", "--json",
-                                             "--core-temperature", "80"};
+    const std::vector<std::string> design = {
+        "calc", "--core", "T106-26", "OutputCurrent=15", "--json", "--core-temperature", "80"};
     std::vector<std::string> args = design;
     args.insert(args.end(), {"--model", "maker"});
     const nlohmann::json maker = Json(args, dir);
@@ -126,16 +132,19 @@ TEST(CliModel, MakerAddsItsFiguresAndTheColumnsAgree) {
     // The difference is taken from the shown figures, the inductance in one unit.
     const double l0 = std::stod(specified.at("ResultInductance").get<std::string>());
     const double l1 = std::stod(maker.at("ResultInductance").get<std::string>());
-    EXPECT_NEAR(both.at("difference").at("ResultInductance").get<double>(), (l1 - l0) / l0 * 100, 1e-9);
+    EXPECT_NEAR(both.at("difference").at("ResultInductance").get<double>(), (l1 - l0) / l0 * 100,
+                1e-9);
 }
 
 TEST(CliModel, MakerTableEndsWithItsFigures) {
     test::TempDir dir;
     InstallShippedCatalogue(dir);
-    const auto run = Cli({"calc", "--core", "T300-26", "--model", "maker"}, dir);
+    const auto run =
+        Cli({"calc", "--core", "T300-26", "--model", "maker", "--core-temperature", "25"}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("Модель материала                              maker\n"));
-    EXPECT_THAT(run.out, HasSubstr("AL без подмагничивания, нГн/виток^2           80.000 (published)\n"));
+    EXPECT_THAT(run.out,
+                HasSubstr("AL без подмагничивания, нГн/виток^2           80.000 (published)\n"));
     EXPECT_THAT(run.out, HasSubstr("Температура сердечника, °C                    25.0\n"));
 }
 
@@ -198,19 +207,22 @@ TEST(CliModel, CoreTemperatureWithTheSpecifiedModelIsSaidToBeIgnored) {
 // Each design of rank --model maker is what calc --model maker shows for that core and count.
 TEST(CliModel, RankUnderTheMakersModelIsCalcUnderIt) {
     test::TempDir dir;
-    test::WriteFileBytes(dir / "BaseRingCores.txt",
-                         "[T106-26]\r\nAe = 69.04\r\nAn = 164.67\r\nle = 65.0\r\nVe = 4.490\r\n\r\n"
-                         "[Own-52]\r\nAe = 73.32\r\nAn = 308.22\r\nle = 83.0\r\nVe = 6.084\r\n\r\n");
-    const nlohmann::json designs = Json({"rank", "--all", "--json", "--model", "maker", "--core-temperature",
-                                         "60", "InductanceUh=47", "OutputCurrent=4"},
-                                        dir);
+    test::WriteFileBytes(
+        dir / "BaseRingCores.txt",
+        "[T106-26]\r\nAe = 69.04\r\nAn = 164.67\r\nle = 65.0\r\nVe = 4.490\r\n\r\n"
+        "[Own-52]\r\nAe = 73.32\r\nAn = 308.22\r\nle = 83.0\r\nVe = 6.084\r\n\r\n");
+    const nlohmann::json designs =
+        Json({"rank", "--all", "--json", "--model", "maker", "--core-temperature", "60",
+              "InductanceUh=47", "OutputCurrent=4"},
+             dir);
     ASSERT_EQ(designs.size(), 10u);
     for (const auto& design : designs) {
         EXPECT_EQ(design.at("model"), "maker");
         const std::string core = design.at("Core");
         const nlohmann::json sheet =
             Json({"calc", "--json", "--model", "maker", "--core-temperature", "60", "--core", core,
-                  "RingCount=" + design.at("RingCount").get<std::string>(), "InductanceUh=47", "OutputCurrent=4"},
+                  "RingCount=" + design.at("RingCount").get<std::string>(), "InductanceUh=47",
+                  "OutputCurrent=4"},
                  dir);
         for (const char* field : {"Turns", "Strands", "FillFactor", "PeakInduction", "TotalLoss",
                                   "TemperatureRise", "WireLength", "warnings"}) {
@@ -220,6 +232,108 @@ TEST(CliModel, RankUnderTheMakersModelIsCalcUnderIt) {
     // The default finder's objects have no "model".
     const nlohmann::json plain = Json({"rank", "--all", "--json", "InductanceUh=47"}, dir);
     EXPECT_FALSE(plain.at(0).contains("model"));
+}
+
+// The core temperature is either given or solved from the ambient: both at once is a usage
+// error, as is an ambient that is no temperature.
+TEST(CliModel, AmbientAndCoreTemperatureExcludeEachOther) {
+    test::TempDir dir;
+    InstallShippedCatalogue(dir);
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"calc", "--core", "T106-26", "--model", "maker", "--ambient", "30", "--core-temperature",
+          "40"},
+         "exclude each other"},
+        {{"rank", "--model", "maker", "--ambient", "30", "--core-temperature", "40"},
+         "exclude each other"},
+        {{"calc", "--core", "T106-26", "--model", "maker", "--ambient", "warm"}, "--ambient"},
+        {{"calc", "--core", "T106-26", "--model", "maker", "--ambient", "-300"}, "absolute zero"},
+    };
+    for (const Case& c : cases) {
+        const auto run = Cli(c.args, dir);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// calc --json names its core and gives the results as numbers: the maker's new figures, the
+// core temperature solved from the ambient, and under --worst-case the minimum's turns.
+TEST(CliModel, MakersJsonHasItsFiguresAsNumbers) {
+    test::TempDir dir;
+    InstallShippedCatalogue(dir);
+    const std::vector<std::string> design = {
+        "calc",   "--core",          "T106-26",          "--model",   "maker",
+        "--json", "InductanceUh=10", "OutputCurrent=10", "--ambient", "25"};
+    const nlohmann::json typical = Json(design, dir);
+    EXPECT_EQ(typical.at("CoreName"), "T106-26");
+    const nlohmann::json& values = typical.at("values");
+    EXPECT_EQ(values.at("Turns").get<double>(), std::stod(typical.at("Turns").get<std::string>()));
+    EXPECT_EQ(values.at("AmbientTemperature"), 25.0);
+    EXPECT_NEAR(values.at("CoreTemperature").get<double>(),
+                25 + values.at("TemperatureRise").get<double>(), 0.01);
+    EXPECT_EQ(values.at("TemperatureSteps"), 4.0);
+    for (const char* name : {"CoreLoss", "CopperLoss", "AmbientInductance", "InductanceMin",
+                             "InductanceMax", "CoreLossMax", "Layers", "FinishedOuterDiameter",
+                             "FinishedInnerDiameter", "FinishedHeight", "CoolingSurface"}) {
+        EXPECT_TRUE(typical.at(name).is_number()) << name;
+        EXPECT_EQ(typical.at(name), values.at(name)) << name;
+    }
+    EXPECT_EQ(typical.at("warnings"), nlohmann::json::array());
+
+    std::vector<std::string> worstArgs = design;
+    worstArgs.push_back("--worst-case");
+    const nlohmann::json worst = Json(worstArgs, dir);
+    const double turns = worst.at("values").at("Turns").get<double>();
+    EXPECT_GT(turns, values.at("Turns").get<double>());
+    EXPECT_EQ(worst.at("values").at("InductanceMin"), worst.at("values").at("ResultInductance"));
+    EXPECT_GE(worst.at("values").at("AmbientInductance").get<double>(), 10.0);
+
+    // The specified model's JSON has its numbers too, and the core's name.
+    const nlohmann::json specified = Json({"calc", "--core", "T106-26", "--json"}, dir);
+    EXPECT_EQ(specified.at("CoreName"), "T106-26");
+    EXPECT_EQ(specified.at("values").at("Turns"), 12.0);
+    EXPECT_FALSE(specified.at("values").contains("CoreTemperature"));
+}
+
+TEST(CliModel, MakersWarningsOnTheCommandLine) {
+    test::TempDir dir;
+    InstallShippedCatalogue(dir);
+    const nlohmann::json beyond = Json({"calc", "--core", "T20-26", "--model", "maker", "--json",
+                                        "InductanceUh=100", "OutputCurrent=50"},
+                                       dir);
+    EXPECT_THAT(beyond.at("warnings").dump(), HasSubstr("OutsideFitRange"));
+    const auto crowded = Cli({"calc", "--core", "T20-26", "--model", "maker", "InductanceUh=720",
+                              "OutputCurrent=0.1", "WireDiameter=0.63"},
+                             dir);
+    EXPECT_EQ(crowded.status, 0) << crowded.err;
+    EXPECT_THAT(crowded.out, HasSubstr("Обмотка не помещается в отверстии сердечника."));
+}
+
+TEST(CliModel, RankJsonHasTheCoreNameAndNumbers) {
+    test::TempDir dir;
+    InstallShippedCatalogue(dir);
+    const nlohmann::json list = Json({"rank", "--model", "maker", "--top", "3", "--json"}, dir);
+    ASSERT_EQ(list.size(), 3u);
+    for (const nlohmann::json& design : list) {
+        EXPECT_EQ(design.at("CoreName"), design.at("Core"));
+        EXPECT_EQ(design.at("values").at("Turns").get<double>(),
+                  std::stod(design.at("Turns").get<std::string>()));
+        // The numbers are those of calc for the same core and ring count.
+        const nlohmann::json calc =
+            Json({"calc", "--core", design.at("Core").get<std::string>(), "--model", "maker",
+                  "--json", "RingCount=" + design.at("RingCount").get<std::string>()},
+                 dir);
+        EXPECT_EQ(design.at("values"), calc.at("values"));
+    }
+    // The table adds the maker's own figures.
+    const auto table = Cli({"rank", "--model", "maker", "--top", "1"}, dir);
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_THAT(table.out,
+                HasSubstr("CoreTemperature  CoreLoss  CopperLoss  InductanceMin  Layers"));
 }
 
 }  // namespace
