@@ -51,4 +51,31 @@ int CompareNameKeys(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
+int CompareCoreNames(std::string_view a, std::string_view b) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            // Two numbers: leading zeros aside, the longer is larger, else the first digit that
+            // differs decides.
+            while (i < a.size() && a[i] == '0') ++i;
+            while (j < b.size() && b[j] == '0') ++j;
+            const std::size_t startA = i;
+            const std::size_t startB = j;
+            while (i < a.size() && digit(a[i])) ++i;
+            while (j < b.size() && digit(b[j])) ++j;
+            if (i - startA != j - startB) return i - startA < j - startB ? -1 : 1;
+            const int order = a.substr(startA, i - startA).compare(b.substr(startB, j - startB));
+            if (order != 0) return order;
+            continue;
+        }
+        const int wa = NameSortKey(a[i++]);
+        const int wb = NameSortKey(b[j++]);
+        if (wa != wb) return wa - wb;
+    }
+    if (i < a.size() || j < b.size()) return i < a.size() ? 1 : -1;
+    return CompareNameKeys(a, b);
+}
+
 }  // namespace zelva
