@@ -14,8 +14,8 @@ bool FinitePositive(double value) {
 
 }  // namespace
 
-CalculatedDesign CalculateDesign(DesignSheet& sheet, MaterialModel model,
-                                 std::string_view coreName, const MakerOptions& options) {
+CalculatedDesign CalculateDesign(DesignSheet& sheet, MaterialModel model, std::string_view coreName,
+                                 const MakerOptions& options) {
     const ChokeResult result = CalculateChoke(sheet, model, coreName, options);
     CalculatedDesign calculated = UncalculatedDesign(sheet);  // read as the calculation left it
     calculated.result = result;

@@ -26,8 +26,8 @@ constexpr std::array<ExtraColumn, 3> kExtraColumns = {{
     {"StackVolume", "cm³", 3},
 }};
 // The units of kRankFigures.
-constexpr std::array<std::string_view, kRankFigures.size()> kRankFigureUnits = {
-    "", "", "", "T", "W", "°C", "m"};
+constexpr std::array<std::string_view, kRankFigures.size()> kRankFigureUnits = {"",  "",   "", "T",
+                                                                                "W", "°C", "m"};
 
 const ExtraColumn* Extra(int column) {
     if (column < kFinderInductanceColumn || column >= kFinderWarningsColumn) return nullptr;
@@ -162,8 +162,8 @@ void FinderTable::Sort(int column, bool descending) {
 std::string FinderTable::Csv(const std::vector<CsvAbout>& about) const {
     std::string csv = "\xEF\xBB\xBF";  // UTF-8, said so to spreadsheets
     for (const CsvAbout& line : about) {
-        csv += CsvField(Cp1251ToUtf8(line.first)) + "," + CsvField(Cp1251ToUtf8(line.second)) +
-               "\r\n";
+        csv +=
+            CsvField(Cp1251ToUtf8(line.first)) + "," + CsvField(Cp1251ToUtf8(line.second)) + "\r\n";
     }
     if (!about.empty()) csv += "\r\n";
     for (int c = 0; c < kFinderColumnCount; ++c) {

@@ -25,7 +25,7 @@ struct FinderChoices {
     std::optional<double> maxRise;  // degrees; none: no bound
     int fewestRings = 1;
     int mostRings = 5;
-    bool onlyClean = true;                           // only designs without warnings
+    bool onlyClean = true;  // only designs without warnings
     MaterialModel model = MaterialModel::Specified;
     // The maker's model's air around the choke (°C) and its worst case (MakerOptions).
     double ambient = MakerOptions{}.ambient;

@@ -402,7 +402,8 @@ std::vector<CsvAbout> AssistantPresenter::CsvHeading() const {
     }
     about.emplace_back("База сердечников"_w1251,
                        FullPathText(std::filesystem::path(kCatalogueFileName)) + " (" +
-                           std::to_string(table_.result().cores.size()) + std::string(" шт.)"_w1251));
+                           std::to_string(table_.result().cores.size()) +
+                           std::string(" шт.)"_w1251));
     if (job != nullptr) {
         for (const SheetField& field : SheetFields()) {
             // The ring count is the table's own, a range of the choices.
@@ -417,9 +418,9 @@ std::vector<CsvAbout> AssistantPresenter::CsvHeading() const {
     }
     about.emplace_back("Число колец"_w1251, std::to_string(choices_.fewestRings) + "-" +
                                                 std::to_string(choices_.mostRings));
-    about.emplace_back("Перегрев не более, град."_w1251,
-                       choices_.maxRise ? FormatFixed(*choices_.maxRise, 0)
-                                        : std::string("любой"_w1251));
+    about.emplace_back("Перегрев не более, град."_w1251, choices_.maxRise
+                                                             ? FormatFixed(*choices_.maxRise, 0)
+                                                             : std::string("любой"_w1251));
     about.emplace_back("Только без предупреждений"_w1251,
                        std::string(choices_.onlyClean ? "да"_w1251 : "нет"_w1251));
     return about;

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "design/finder_table.h"
 #include "calc/material_model.h"
+#include "design/finder_table.h"
 #include "ui/assistant_view.h"
 
 namespace zelva {

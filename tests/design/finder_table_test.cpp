@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "calc/cp1251.h"
-#include "calc/number_text.h"
 #include "calc/material_model.h"
+#include "calc/number_text.h"
 #include "catalogue/core_selection.h"
 #include "catalogue/name_order.h"
 #include "design/core_finder.h"
@@ -257,12 +257,21 @@ TEST(CoreNameOrderTest, NumbersByValueTheRestByTheListsLetterOrder) {
         const char* b;
         int sign;
     } cases[] = {
-        {"T20", "T106", -1},       {"T106", "T130", -1},       {"T106-26", "T106-52", -1},
-        {"T130-2", "T130-26", -1}, {"t106-26", "T106-26", 0},  {"T06", "T6", -1},
-        {"T6", "T06", 1},          {"K20", "T20", -1},         {"T20", "T20-26", -1},
+        {"T20", "T106", -1},
+        {"T106", "T130", -1},
+        {"T106-26", "T106-52", -1},
+        {"T130-2", "T130-26", -1},
+        {"t106-26", "T106-26", 0},
+        {"T06", "T6", -1},
+        {"T6", "T06", 1},
+        {"K20", "T20", -1},
+        {"T20", "T20-26", -1},
         {"T99999999999999999999", "T100000000000000000000", -1},
         {"\xCA\xEE\xEB\xFC\xF6\xEE 9", "\xCA\xEE\xEB\xFC\xF6\xEE 10", -1},
-        {"Z1", "\xC0" "1", -1},  // Latin before Cyrillic
+        {"Z1",
+         "\xC0"
+         "1",
+         -1},  // Latin before Cyrillic
     };
     for (const auto& c : cases) {
         const int order = CompareCoreNames(c.a, c.b);
