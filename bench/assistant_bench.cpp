@@ -1,7 +1,7 @@
 // The design assistant window's work after an input changes: the finder's table of the shipped
 // catalogue (52 cores x 5 rings) sorted by a column, with both curves and the side-by-side view
-// of the highlighted design, which must take under 1 ms; and the table of the largest catalogue (999,999 bytes), which runs in a
-// worker thread and should be there within 150 ms.
+// of the highlighted design, which must take under 1 ms; and the table of the largest catalogue
+// (999,999 bytes), which runs in a worker thread and should be there within 150 ms.
 
 #include <benchmark/benchmark.h>
 
