@@ -200,16 +200,16 @@ std::optional<QByteArray> ChartImage(QChartView& view, bool svg) {
         view.render(&painter);
         if (!painter.end()) return std::nullopt;
     } else {
-        // At print resolution: the chart laid out as on screen, drawn at least 1600 pixels wide.
+        // At print resolution: the chart as laid out on screen, drawn anew (it is vector work) at
+        // least 1600 pixels wide.
         const qreal scale =
             std::max<qreal>(2.0, static_cast<qreal>(kLeastPngWidth) / std::max(1, view.width()));
         QImage image((QSizeF(view.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(scale);
         image.fill(Qt::white);
         QPainter painter;
         if (!painter.begin(&image)) return std::nullopt;
         painter.setRenderHint(QPainter::Antialiasing);
-        view.render(&painter);
+        view.render(&painter, QRectF(image.rect()), view.viewport()->rect());
         painter.end();
         if (!image.save(&buffer, "PNG")) return std::nullopt;
     }

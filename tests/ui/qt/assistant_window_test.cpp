@@ -417,6 +417,22 @@ TEST_F(AssistantTest, TableAndChartsAreSavedThroughTheSaveDialog) {
     EXPECT_TRUE(image.load(QString::fromStdString((pictures / "inductance.png").string()), "PNG"));
     EXPECT_FALSE(image.isNull());
     EXPECT_GE(image.width(), 1600);  // at print resolution
+    {
+        // The whole chart, not a corner of it enlarged: brought back to the size on screen, the
+        // picture is what the screen shows, but for the smoothing of the lines and letters.
+        auto& view = *assistant.Charts().InductanceView();
+        const QImage screen = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage small =
+            image.scaled(screen.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_RGB32);
+        long long difference = 0;
+        for (int y = 0; y < screen.height(); ++y) {
+            for (int x = 0; x < screen.width(); ++x) {
+                difference += std::abs(qGray(screen.pixel(x, y)) - qGray(small.pixel(x, y)));
+            }
+        }
+        EXPECT_LT(difference / (screen.width() * screen.height()), 12);
+    }
     assistant.Tabs().setCurrentIndex(1);
     SaveAs(dir_ / "permeability.svg", pictures);
     assistant.Presenter().ExportChart();
