@@ -1,7 +1,7 @@
 // The design assistant window's work after an input changes: the finder's table of the shipped
-// catalogue (52 cores x 5 rings) with both curves and the side-by-side view, which must fit in
-// one frame (16 ms); and the table of the largest catalogue (999,999 bytes), which runs in a
-// worker thread and should be there within 150 ms.
+// catalogue (52 cores x 5 rings) sorted by a column, with both curves and the side-by-side view
+// of the highlighted design, which must take under 1 ms; and the table of the largest catalogue
+// (999,999 bytes), which runs in a worker thread and should be there within 150 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "catalogue/core_selection.h"
 #include "design/design_curves.h"
 #include "design/finder_table.h"
 #include "design/model_comparison.h"
@@ -39,32 +40,37 @@ zelva::DesignSheet Inputs(int pass) {
     return inputs;
 }
 
-// Everything the window recomputes: the table, then the curves and the comparison of the
-// dialog's design (here the table's first row, calculated as the dialog calculates it).
+// Everything the window recomputes: the table sorted by the turns, then the curves and the
+// comparison of the highlighted design (its middle row), calculated as the assistant does.
 void BM_AssistantAfterInputChange(benchmark::State& state) {
     zelva::FinderChoices choices;
     choices.model = static_cast<zelva::MaterialModel>(state.range(0));
+    choices.sortColumn = zelva::kFinderFirstFigureColumn;
+    const zelva::MakerOptions options = zelva::MakeFinderRequest({}, choices).maker;
     int pass = 0;
     std::size_t rows = 0;
     for (auto _ : state) {
         const zelva::DesignSheet inputs = Inputs(pass++);
         const zelva::FinderTable table = zelva::RankForFinder(Shipped(), inputs, choices);
         rows = table.RowCount();
+        if (rows == 0) {
+            state.SkipWithError("no design");
+            break;
+        }
+        const std::string& core = table.CoreName(rows / 2);
         zelva::DesignSheet sheet = inputs;
-        sheet.CoreArea = "33.2";
-        sheet.WindowArea = "85.5";
-        sheet.PathLength = "50.5";
-        sheet.CoreVolume = "1.68";
-        sheet.MaterialCode = 0;
-        const zelva::CurveDesign design =
-            *zelva::CurveDesignOf(zelva::CalculateDesign(sheet), "T50-26");
+        zelva::ApplyCoreToSheet(Shipped(), core, sheet);
+        sheet.RingCount = std::to_string(table.Rings(rows / 2));
+        zelva::DesignSheet calculated = sheet;
+        const zelva::CurveDesign design = *zelva::CurveDesignOf(
+            zelva::CalculateDesign(calculated, choices.model, core, options), core);
         for (const auto model : {zelva::MaterialModel::Specified, zelva::MaterialModel::Maker}) {
             benchmark::DoNotOptimize(zelva::InductanceCurve(model, design, 201));
             benchmark::DoNotOptimize(zelva::PermeabilityCurve(
                 model, design.Core(),
                 zelva::LogSpacedForces(zelva::kLowestForce, zelva::kHighestForce, 241)));
         }
-        benchmark::DoNotOptimize(zelva::CompareModels(sheet, "T50-26"));
+        benchmark::DoNotOptimize(zelva::CompareModels(sheet, core, options));
     }
     state.counters["rows"] = static_cast<double>(rows);
 }

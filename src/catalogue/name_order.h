@@ -19,4 +19,9 @@ inline constexpr unsigned kNameSortKeyBits = 10;
 // Compares two names by their weights only: negative, 0 or positive.
 int CompareNameKeys(std::string_view a, std::string_view b);
 
+// Compares two core names as a person reads them: a run of digits by its number (T20 < T106 <
+// T130-2 < T130-26), everything else by the weights above; names equal so are then compared by
+// CompareNameKeys ("T06" and "T6"). Negative, 0 or positive.
+int CompareCoreNames(std::string_view a, std::string_view b);
+
 }  // namespace zelva

@@ -143,6 +143,7 @@ void RankCoreRange(const std::vector<CoreData>& cores, std::size_t begin, std::s
                 design.warnings = static_cast<std::uint8_t>(r.warnings);
                 design.calculated = r.calculated;
                 design.figures = RankFigures(r);
+                design.inductance = r.inductance, design.ripple = r.ripple;
                 design.key = OrderKey(design, data.ve, request.order);
                 if (Listed(design, request)) part.designs.push_back(design);
             }

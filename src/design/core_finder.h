@@ -64,6 +64,7 @@ struct RankedDesign {
     bool calculated = true;
     // The kRankFigures of the design as calculated (turns, strands, fill factor, T, W, degrees, m).
     std::array<double, kRankFigures.size()> figures{};
+    double inductance = 0, ripple = 0;  // µH under load, A peak to peak: the finder's table
 };
 
 struct RankResult {

@@ -14,9 +14,9 @@ bool FinitePositive(double value) {
 
 }  // namespace
 
-CalculatedDesign CalculateDesign(DesignSheet& sheet, MaterialModel model,
-                                 std::string_view coreName) {
-    const ChokeResult result = CalculateChoke(sheet, model, coreName);
+CalculatedDesign CalculateDesign(DesignSheet& sheet, MaterialModel model, std::string_view coreName,
+                                 const MakerOptions& options) {
+    const ChokeResult result = CalculateChoke(sheet, model, coreName, options);
     CalculatedDesign calculated = UncalculatedDesign(sheet);  // read as the calculation left it
     calculated.result = result;
     calculated.stack.coreTemperature = SolvedCoreTemperature(result);  // the curves at its heat

@@ -48,7 +48,7 @@ struct CalculatedDesign {
 // Calculates the sheet under the model as CalculateChoke does (the dialog's calculation by
 // default) and keeps the numbers.
 CalculatedDesign CalculateDesign(DesignSheet& sheet, MaterialModel model = MaterialModel::Specified,
-                                 std::string_view coreName = {});
+                                 std::string_view coreName = {}, const MakerOptions& options = {});
 // A design not calculated: the sheet's stack and current only, no result.
 CalculatedDesign UncalculatedDesign(const DesignSheet& sheet);
 

@@ -1,15 +1,46 @@
 #include "design/finder_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
 #include "calc/cp1251.h"
+#include "calc/number_text.h"
+#include "catalogue/name_order.h"
 
 namespace zelva {
 namespace {
 
 constexpr int kMostRings = 5;
+
+// The columns after the finder's figures: name, unit, decimals as shown.
+struct ExtraColumn {
+    std::string_view name;
+    std::string_view unit;
+    int decimals;
+};
+constexpr std::array<ExtraColumn, 3> kExtraColumns = {{
+    {"Inductance", "µH", 3},
+    {"RippleCurrent", "A", 3},
+    {"StackVolume", "cm³", 3},
+}};
+// The units of kRankFigures.
+constexpr std::array<std::string_view, kRankFigures.size()> kRankFigureUnits = {"",  "",   "", "T",
+                                                                                "W", "°C", "m"};
+
+const ExtraColumn* Extra(int column) {
+    if (column < kFinderInductanceColumn || column >= kFinderWarningsColumn) return nullptr;
+    return &kExtraColumns[static_cast<std::size_t>(column - kFinderInductanceColumn)];
+}
+
+// The extra column's figure as calculated: the stacked core volume is the finder's key (its
+// order is by that volume).
+double ExtraValue(const RankedDesign& design, int column) {
+    if (column == kFinderInductanceColumn) return design.inductance;
+    if (column == kFinderRippleColumn) return design.ripple;
+    return design.key;
+}
 
 std::string CsvField(std::string text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -27,8 +58,17 @@ std::string_view FinderColumnName(int column) {
     if (column == kFinderCoreColumn) return "Core";
     if (column == kFinderRingsColumn) return "RingCount";
     if (column == kFinderWarningsColumn) return "warnings";
-    if (column >= kFinderFirstFigureColumn && column < kFinderWarningsColumn) {
+    if (const ExtraColumn* extra = Extra(column)) return extra->name;
+    if (column >= kFinderFirstFigureColumn && column < kFinderInductanceColumn) {
         return kRankFigures[static_cast<std::size_t>(column - kFinderFirstFigureColumn)];
+    }
+    return {};
+}
+
+std::string_view FinderColumnUnit(int column) {
+    if (const ExtraColumn* extra = Extra(column)) return extra->unit;
+    if (column >= kFinderFirstFigureColumn && column < kFinderInductanceColumn) {
+        return kRankFigureUnits[static_cast<std::size_t>(column - kFinderFirstFigureColumn)];
     }
     return {};
 }
@@ -42,6 +82,8 @@ RankRequest MakeFinderRequest(const DesignSheet& inputs, const FinderChoices& ch
     request.all = !choices.onlyClean;
     request.order = RankOrder::Volume;
     request.model = choices.model;
+    request.maker.ambient = choices.ambient;
+    request.maker.worstCase = choices.worstCase;
     return request;
 }
 
@@ -69,6 +111,10 @@ std::string FinderTable::Text(std::size_t row, int column) const {
         }
         return list;
     }
+    if (const ExtraColumn* extra = Extra(column)) {
+        return design.calculated ? FormatFixed(ExtraValue(design, column), extra->decimals)
+                                 : std::string();
+    }
     if (column > kFinderCoreColumn && column < kFinderColumnCount) {
         return result_.Figure(design, static_cast<std::size_t>(column - kFinderFirstFigureColumn));
     }
@@ -76,10 +122,13 @@ std::string FinderTable::Text(std::size_t row, int column) const {
 }
 
 double FinderTable::SortValue(const RankedDesign& design, int column) const {
-    // The core list is in alphabetical order: a core's place there sorts by name.
-    if (column == kFinderCoreColumn) return static_cast<double>(design.core);
+    if (column == kFinderCoreColumn) return static_cast<double>(coreRanks_[design.core]);
     if (column == kFinderRingsColumn) return design.rings;
     if (column == kFinderWarningsColumn) return design.warnings;
+    if (const ExtraColumn* extra = Extra(column)) {
+        // As shown; a design not calculated shows an empty text, read as 0.
+        return design.calculated ? RoundAsShown(ExtraValue(design, column), extra->decimals) : 0.0;
+    }
     return result_.ShownFigure(design, static_cast<std::size_t>(column - kFinderFirstFigureColumn));
 }
 
@@ -89,6 +138,18 @@ void FinderTable::Sort(int column, bool descending) {
     sortColumn_ = column;
     descending_ = descending;
     if (column < 0) return;
+    if (column == kFinderCoreColumn && coreRanks_.size() != result_.cores.size()) {
+        // Each core's place in the order of names as read.
+        std::vector<std::uint32_t> byName(result_.cores.size());
+        std::iota(byName.begin(), byName.end(), 0u);
+        std::stable_sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return CompareCoreNames(result_.cores[a], result_.cores[b]) < 0;
+        });
+        coreRanks_.assign(byName.size(), 0);
+        for (std::size_t i = 0; i < byName.size(); ++i) {
+            coreRanks_[byName[i]] = static_cast<std::uint32_t>(i);
+        }
+    }
     std::vector<double> values(result_.designs.size());
     for (std::size_t i = 0; i < values.size(); ++i)
         values[i] = SortValue(result_.designs[i], column);
@@ -98,10 +159,17 @@ void FinderTable::Sort(int column, bool descending) {
     });
 }
 
-std::string FinderTable::Csv() const {
-    std::string csv;
+std::string FinderTable::Csv(const std::vector<CsvAbout>& about) const {
+    std::string csv = "\xEF\xBB\xBF";  // UTF-8, said so to spreadsheets
+    for (const CsvAbout& line : about) {
+        csv +=
+            CsvField(Cp1251ToUtf8(line.first)) + "," + CsvField(Cp1251ToUtf8(line.second)) + "\r\n";
+    }
+    if (!about.empty()) csv += "\r\n";
     for (int c = 0; c < kFinderColumnCount; ++c) {
-        csv += (c == 0 ? "" : ",") + std::string(FinderColumnName(c));
+        const std::string_view unit = FinderColumnUnit(c);
+        csv += (c == 0 ? "" : ",") + std::string(FinderColumnName(c)) +
+               (unit.empty() ? std::string() : " (" + std::string(unit) + ")");
     }
     csv += "\r\n";
     for (std::size_t row = 0; row < RowCount(); ++row) {

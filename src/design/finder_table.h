@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/choke.h"
@@ -24,24 +25,37 @@ struct FinderChoices {
     std::optional<double> maxRise;  // degrees; none: no bound
     int fewestRings = 1;
     int mostRings = 5;
-    bool onlyClean = true;                           // only designs without warnings
-    MaterialModel model = MaterialModel::Specified;  // the maker's at a core temperature of 25 °C
+    bool onlyClean = true;  // only designs without warnings
+    MaterialModel model = MaterialModel::Specified;
+    // The maker's model's air around the choke (°C) and its worst case (MakerOptions).
+    double ambient = MakerOptions{}.ambient;
+    bool worstCase = false;
     int sortColumn = -1;  // -1: the finder's own order, smallest stacked core first
     bool sortDescending = false;
 
     bool operator==(const FinderChoices&) const = default;
 };
 
-// The columns: the core, the ring count, the finder's figures, the warnings.
+// The columns: the core, the ring count, the finder's figures, the inductance under load, the
+// ripple, the stacked core volume, the warnings.
 inline constexpr int kFinderCoreColumn = 0;
 inline constexpr int kFinderRingsColumn = 1;
 inline constexpr int kFinderFirstFigureColumn = 2;
-inline constexpr int kFinderWarningsColumn =
+inline constexpr int kFinderInductanceColumn =
     kFinderFirstFigureColumn + static_cast<int>(kRankFigures.size());
+inline constexpr int kFinderRippleColumn = kFinderInductanceColumn + 1;
+inline constexpr int kFinderVolumeColumn = kFinderRippleColumn + 1;
+inline constexpr int kFinderWarningsColumn = kFinderVolumeColumn + 1;
 inline constexpr int kFinderColumnCount = kFinderWarningsColumn + 1;
 
-// The column's name as `zelva-cli rank --json` names it (the sheet's field names).
+// The column's name as `zelva-cli rank --json` names it (the sheet's field names; the stacked
+// core volume is "StackVolume").
 std::string_view FinderColumnName(int column);
+// The column's unit ("µH", "cm³", UTF-8); empty for a count, a ratio or a name.
+std::string_view FinderColumnUnit(int column);
+
+// A line of the CSV's heading: what the table was ranked for, as key and value (Windows-1251).
+using CsvAbout = std::pair<std::string, std::string>;
 
 // The finder's request for these inputs (the sheet as the next calculation reads it) and choices;
 // out-of-range ring counts are brought into 1..5.
@@ -64,13 +78,15 @@ public:
 
     // Sorts by a column, ascending or descending; ties, and column -1, keep the finder's order
     // for that figure: the place in the core list, then the ring count. A value that is not a
-    // number comes last either way.
+    // number comes last either way. Core names sort as a person reads them (CompareCoreNames).
     void Sort(int column, bool descending);
     int SortColumn() const { return sortColumn_; }
     bool SortDescending() const { return descending_; }
 
-    // The rows in their present order as CSV (RFC 4180, UTF-8, CR LF), the column names above.
-    std::string Csv() const;
+    // The rows in their present order as CSV that spreadsheets open as they are (RFC 4180,
+    // commas, UTF-8 with a byte order mark, CR LF): the `about` lines as key,value rows, a blank
+    // row, then the column names with their units, "Inductance (µH)", and the rows.
+    std::string Csv(const std::vector<CsvAbout>& about = {}) const;
 
     const RankResult& result() const { return result_; }
 
@@ -80,6 +96,8 @@ private:
 
     RankResult result_;
     std::vector<std::uint32_t> order_;  // rows: indices into result_.designs
+    // Each core's place among the names as read; made at the first sort by the core.
+    std::vector<std::uint32_t> coreRanks_;
     int sortColumn_ = -1;
     bool descending_ = false;
 };

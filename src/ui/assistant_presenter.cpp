@@ -5,7 +5,10 @@
 #include <utility>
 
 #include "calc/cp1251.h"
+#include "calc/number_text.h"
 #include "calc/shown_figures.h"
+#include "catalogue/catalogue_file.h"
+#include "catalogue/core_selection.h"
 #include "design/model_comparison.h"
 #include "files/safe_file.h"
 #include "ui/zelva_dlg.h"
@@ -21,6 +24,9 @@ constexpr std::string_view kOnlyCleanKey = "onlyClean";
 constexpr std::string_view kModelKey = "model";
 constexpr std::string_view kSortColumnKey = "sortColumn";
 constexpr std::string_view kSortDescendingKey = "sortDescending";
+constexpr std::string_view kAmbientKey = "ambient";
+constexpr std::string_view kWorstCaseKey = "worstCase";
+constexpr std::string_view kExportFolderKey = "exportFolder";
 
 int Clamped(std::optional<long long> value, int fallback, int lowest, int highest) {
     return static_cast<int>(std::clamp<long long>(value.value_or(fallback), lowest, highest));
@@ -72,6 +78,8 @@ void AssistantPresenter::RestoreSettings() {
     c.mostRings =
         Clamped(settings_.ReadNumber(kMostRingsKey), c.mostRings, c.fewestRings, kMostRingsBound);
     c.onlyClean = settings_.ReadFlag(kOnlyCleanKey).value_or(c.onlyClean);
+    // The maker's model unless another is stored: it knows the heat and the tolerances.
+    c.model = MaterialModel::Maker;
     if (const std::optional<long long> model = settings_.ReadNumber(kModelKey)) {
         for (const MaterialModelInfo* m : AssistantModels()) {
             if (static_cast<long long>(m->id) == *model) c.model = m->id;
@@ -79,7 +87,18 @@ void AssistantPresenter::RestoreSettings() {
     }
     c.sortColumn = Clamped(settings_.ReadNumber(kSortColumnKey), -1, -1, kFinderColumnCount - 1);
     c.sortDescending = settings_.ReadFlag(kSortDescendingKey).value_or(false);
+    c.ambient = Clamped(settings_.ReadNumber(kAmbientKey), static_cast<int>(c.ambient),
+                        kLowestAmbient, kHighestAmbient);
+    c.worstCase = settings_.ReadFlag(kWorstCaseKey).value_or(false);
     choices_ = c;
+    // A folder that is gone, or no folder, leaves the Save dialog its own choice.
+    exportFolder_.clear();
+    if (std::optional<std::filesystem::path> folder = settings_.ReadPath(kExportFolderKey)) {
+        std::error_code error;
+        if (folder->is_absolute() && std::filesystem::is_directory(*folder, error)) {
+            exportFolder_ = std::move(*folder);
+        }
+    }
     table_.Sort(c.sortColumn, c.sortDescending);
     view_.ShowChoices(choices_);
 }
@@ -92,6 +111,73 @@ void AssistantPresenter::SaveSettings() {
     settings_.WriteNumber(kModelKey, static_cast<int>(choices_.model));
     settings_.WriteNumber(kSortColumnKey, choices_.sortColumn);
     settings_.WriteFlag(kSortDescendingKey, choices_.sortDescending);
+    settings_.WriteNumber(kAmbientKey, static_cast<int>(choices_.ambient));
+    settings_.WriteFlag(kWorstCaseKey, choices_.worstCase);
+    settings_.WritePath(kExportFolderKey, exportFolder_);
+}
+
+MakerOptions AssistantPresenter::Maker() const {
+    return MakeFinderRequest(DesignSheet{}, choices_).maker;
+}
+
+std::optional<AssistantPresenter::DesignKey> AssistantPresenter::Highlighted() {
+    const int row = view_.CurrentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= table_.RowCount()) return std::nullopt;
+    const auto r = static_cast<std::size_t>(row);
+    return DesignKey(table_.CoreName(r), table_.Rings(r));
+}
+
+void AssistantPresenter::Highlight(const std::optional<DesignKey>& design) {
+    int row = -1;
+    for (std::size_t r = 0; design && r < table_.RowCount(); ++r) {
+        if (table_.Rings(r) == design->second && table_.CoreName(r) == design->first) {
+            row = static_cast<int>(r);
+            break;
+        }
+    }
+    view_.SetCurrentRow(row);
+}
+
+void AssistantPresenter::HighlightMoved() {
+    ShowHighlighted(false);
+}
+
+void AssistantPresenter::ShowHighlighted(bool always) {
+    const std::optional<DesignKey> design = Highlighted();
+    if (!design || !shown_ || (!always && design == curvesOf_)) return;
+    curvesOf_ = design;
+    // The design as choosing its core and ring count in the dialog would calculate it.
+    DesignSheet sheet = shown_->inputs;
+    ApplyCoreToSheet(*shown_->catalogue, design->first, sheet);
+    sheet.RingCount = std::to_string(design->second);
+    DesignSheet calculated = sheet;
+    view_.ShowCurves(CalculateDesign(calculated, choices_.model, design->first, Maker()),
+                     design->first);
+    ShowComparisonOf(sheet, design->first);
+}
+
+void AssistantPresenter::ShowComparisonOf(const DesignSheet& sheet, std::string_view coreName) {
+    const ModelComparison comparison = CompareModels(sheet, coreName, Maker());
+    const auto warnings = [](const std::vector<CalculationWarning>& list) {
+        return list.empty() ? std::string("нет"_w1251) : FinderWarningsText(list);
+    };
+    // The specified model's core loss is that of one ring, whatever the stack.
+    const bool stack = NumberOf(comparison.runs[0].sheet.RingCount) > 1;
+    std::vector<ComparisonLine> lines;
+    lines.reserve(comparison.rows.size() + comparison.conditions.size() + 1);
+    for (const ComparisonRow& r : comparison.rows) {
+        std::string specified = r.specified;
+        if (stack && r.name == "TotalLoss" && !specified.empty()) {
+            specified += " (сердечник - одно кольцо)"_w1251;
+        }
+        lines.push_back({r.label, std::move(specified), r.maker, PercentText(r.percent)});
+    }
+    for (const ComparisonRow& r : comparison.conditions) {
+        lines.push_back({r.label, r.specified, r.maker, std::string()});
+    }
+    lines.push_back({std::string("Предупреждения"_w1251), warnings(comparison.specifiedWarnings),
+                     warnings(comparison.makerWarnings), std::string()});
+    view_.ShowComparison(lines);
 }
 
 void AssistantPresenter::Opened() {
@@ -107,19 +193,10 @@ void AssistantPresenter::Closed() {
 }
 
 void AssistantPresenter::OnCalculated() {
+    // The dialog's calculation, until the highlight moves to another design.
+    curvesOf_.reset();
     view_.ShowCurves(dialog_.calculation(), dialog_.coreName());
-    const ModelComparison comparison = CompareModels(dialog_.sheet(), dialog_.coreName());
-    const auto warnings = [](const std::vector<CalculationWarning>& list) {
-        return list.empty() ? std::string("нет"_w1251) : FinderWarningsText(list);
-    };
-    std::vector<ComparisonLine> lines;
-    lines.reserve(comparison.rows.size() + 1);
-    for (const ComparisonRow& r : comparison.rows) {
-        lines.push_back({r.label, r.specified, r.maker, PercentText(r.percent)});
-    }
-    lines.push_back({std::string("Предупреждения"_w1251), warnings(comparison.specifiedWarnings),
-                     warnings(comparison.makerWarnings), std::string()});
-    view_.ShowComparison(lines);
+    ShowComparisonOf(dialog_.sheet(), dialog_.coreName());
     ScheduleRanking();
 }
 
@@ -172,13 +249,9 @@ void AssistantPresenter::CancelRunning() {
 void AssistantPresenter::RankingDone(std::uint64_t ticket, FinderTable table) {
     if (!running_ || ticket != ticket_) return;  // superseded or cancelled
     view_.ShowBusy(false);
-    // The row that was current stays current when it is still there.
-    std::optional<std::pair<std::string, int>> current;
-    if (const int row = view_.CurrentRow();
-        row >= 0 && static_cast<std::size_t>(row) < table_.RowCount() && !firstRowCurrent_) {
-        const auto r = static_cast<std::size_t>(row);
-        current.emplace(table_.CoreName(r), table_.Rings(r));
-    }
+    // The design that was highlighted stays highlighted while it is there; none when it is gone.
+    // Just opened, or with nothing highlighted, the first row is.
+    const std::optional<DesignKey> current = firstRowCurrent_ ? std::nullopt : Highlighted();
     firstRowCurrent_ = false;
     shown_ = std::move(running_);
     running_.reset();
@@ -188,14 +261,14 @@ void AssistantPresenter::RankingDone(std::uint64_t ticket, FinderTable table) {
         table_.Sort(choices_.sortColumn, choices_.sortDescending);
     }
     view_.TableReset();
-    int row = 0;
-    for (std::size_t r = 0; current && r < table_.RowCount(); ++r) {
-        if (table_.CoreName(r) == current->first && table_.Rings(r) == current->second) {
-            row = static_cast<int>(r);
-            break;
-        }
+    if (current) {
+        Highlight(current);
+    } else {
+        view_.SetCurrentRow(table_.RowCount() > 0 ? 0 : -1);
     }
-    if (table_.RowCount() > 0) view_.SetCurrentRow(row);
+    // The highlighted design under the new inputs; the curves keep the dialog's calculation
+    // while it is the dialog's that they show.
+    if (curvesOf_) ShowHighlighted(true);
     view_.SetStatus(table_.RowCount() == 0
                         ? std::string("Ни один сердечник базы не подходит"_w1251)
                         : std::string("Вариантов: "_w1251) + std::to_string(table_.RowCount()));
@@ -236,15 +309,41 @@ void AssistantPresenter::SetModel(std::size_t index) {
     ChoicesChanged();
 }
 
+void AssistantPresenter::SetAmbient(int degrees) {
+    choices_.ambient = std::clamp(degrees, kLowestAmbient, kHighestAmbient);
+    ChoicesChanged();
+}
+
+void AssistantPresenter::SetWorstCase(bool worstCase) {
+    choices_.worstCase = worstCase;
+    ChoicesChanged();
+}
+
 void AssistantPresenter::SortBy(int column, bool descending) {
     column = std::clamp(column, -1, kFinderColumnCount - 1);
     if (column == choices_.sortColumn && descending == choices_.sortDescending) return;
+    const std::optional<DesignKey> highlighted = Highlighted();
     choices_.sortColumn = column;
     choices_.sortDescending = descending;
     table_.Sort(column, descending);
     view_.TableSorted();
+    Highlight(highlighted);
     view_.ShowChoices(choices_);
     SaveSettings();
+}
+
+void AssistantPresenter::HeaderClicked(int column) {
+    if (column != choices_.sortColumn) {
+        SortBy(column, false);
+    } else if (!choices_.sortDescending) {
+        SortBy(column, true);
+    } else {
+        SortBy(-1, false);
+    }
+}
+
+bool AssistantPresenter::ApplyHighlighted() {
+    return ApplyRow(view_.CurrentRow());
 }
 
 bool AssistantPresenter::ApplyRow(int row) {
@@ -270,7 +369,7 @@ std::optional<SaveAnswer> AssistantPresenter::AskExportName(std::string_view tit
         request.filters.push_back({std::string(filter.first), std::string(filter.second)});
     }
     request.initialName = initialName;
-    std::optional<SaveAnswer> answer = view_.AskSaveFileName(request);
+    std::optional<SaveAnswer> answer = view_.AskSaveFileName(request, exportFolder_);
     if (answer && answer->path.empty()) answer.reset();
     return answer;
 }
@@ -279,14 +378,59 @@ void AssistantPresenter::WriteExport(const std::filesystem::path& path, const st
     const WriteResult result = WriteFileSafely(path, bytes);
     if (!result.ok()) {
         view_.ShowError(NotWrittenText(path) + "\n" + result.message);
+        return;
     }
+    // The next Save dialog opens where this file went.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(path, error).parent_path();
+    if (!error && !folder.empty()) {
+        exportFolder_ = folder;
+        settings_.WritePath(kExportFolderKey, exportFolder_);
+    }
+}
+
+std::vector<CsvAbout> AssistantPresenter::CsvHeading() const {
+    std::vector<CsvAbout> about;
+    const RankingJob* job = shown_ ? &*shown_ : nullptr;
+    const MaterialModelInfo& model = ModelInfo(choices_.model);
+    about.emplace_back("Модель"_w1251,
+                       std::string(model.label) + " (" + std::string(model.name) + ")");
+    if (choices_.model == MaterialModel::Maker) {
+        about.emplace_back("Температура воздуха, °C"_w1251, FormatFixed(choices_.ambient, 0));
+        about.emplace_back("Наихудший случай"_w1251,
+                           std::string(choices_.worstCase ? "да"_w1251 : "нет"_w1251));
+    }
+    about.emplace_back("База сердечников"_w1251,
+                       FullPathText(std::filesystem::path(kCatalogueFileName)) + " (" +
+                           std::to_string(table_.result().cores.size()) +
+                           std::string(" шт.)"_w1251));
+    if (job != nullptr) {
+        for (const SheetField& field : SheetFields()) {
+            // The ring count is the table's own, a range of the choices.
+            if (field.group != SheetFieldGroup::Input || field.label.empty() ||
+                field.member == &DesignSheet::RingCount) {
+                continue;
+            }
+            about.emplace_back(std::string(field.label), job->inputs.*field.member);
+        }
+        about.emplace_back("Код материала (для сердечника без него в имени)"_w1251,
+                           std::to_string(job->inputs.MaterialCode));
+    }
+    about.emplace_back("Число колец"_w1251, std::to_string(choices_.fewestRings) + "-" +
+                                                std::to_string(choices_.mostRings));
+    about.emplace_back("Перегрев не более, град."_w1251, choices_.maxRise
+                                                             ? FormatFixed(*choices_.maxRise, 0)
+                                                             : std::string("любой"_w1251));
+    about.emplace_back("Только без предупреждений"_w1251,
+                       std::string(choices_.onlyClean ? "да"_w1251 : "нет"_w1251));
+    return about;
 }
 
 void AssistantPresenter::ExportTable() {
     const std::optional<SaveAnswer> answer =
         AskExportName("Сохранить таблицу"_w1251, {"Таблица CSV"_w1251, "*.csv"},
                       {"Все файлы"_w1251, "*.*"}, "cores.csv");
-    if (answer) WriteExport(answer->path, table_.Csv());
+    if (answer) WriteExport(answer->path, table_.Csv(CsvHeading()));
 }
 
 void AssistantPresenter::ExportChart() {

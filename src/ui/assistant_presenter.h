@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "design/finder_table.h"
 #include "calc/material_model.h"
+#include "design/finder_table.h"
 #include "ui/assistant_view.h"
 
 namespace zelva {
@@ -33,6 +33,8 @@ std::string FinderWarningsText(const std::vector<CalculationWarning>& warnings);
 // Bounds of the choice boxes; settings outside them are brought inside on reading.
 inline constexpr int kMostRiseBound = 999;  // degrees; 0 stands for "any"
 inline constexpr int kMostRingsBound = 5;
+inline constexpr int kLowestAmbient = -60;  // °C
+inline constexpr int kHighestAmbient = 200;
 
 class AssistantPresenter {
 public:
@@ -64,12 +66,20 @@ public:
     void SetMostRings(int rings);
     void SetOnlyClean(bool onlyClean);
     void SetModel(std::size_t index);  // into AssistantModels()
-    // A click on a column header: sorts by it (-1: the finder's own order).
+    void SetAmbient(int degrees);      // the maker's model's air temperature
+    void SetWorstCase(bool worstCase);
+    // Sorts by a column (-1: the finder's own order); the highlight stays on its design.
     void SortBy(int column, bool descending);
+    // A click on a column header: ascending by it, then descending, then the finder's own order.
+    void HeaderClicked(int column);
+    // The user has moved the highlight: the curves and the comparison follow its design.
+    void HighlightMoved();
 
     // Applies a row of the table to the main dialog; false when the dialog could not take it
     // (the reason is shown in the status line).
     bool ApplyRow(int row);
+    // Enter: applies the highlighted row, if any.
+    bool ApplyHighlighted();
     // The table as CSV, the chart on screen as PNG or SVG, through the Save dialog. A file is
     // written whole or left as it was; a failure is shown in a message box.
     void ExportTable();
@@ -83,6 +93,15 @@ public:
     bool Idle() const { return !scheduled_ && !running_; }
 
 private:
+    // A design of the table: its core's name and ring count.
+    using DesignKey = std::pair<std::string, int>;
+    std::optional<DesignKey> Highlighted();
+    // Highlights the row of that design, or none when the table has it not.
+    void Highlight(const std::optional<DesignKey>& design);
+    // The curves and the comparison of the highlighted design, unless they show it already.
+    void ShowHighlighted(bool always);
+    void ShowComparisonOf(const DesignSheet& sheet, std::string_view coreName);
+    MakerOptions Maker() const;
     void RestoreSettings();
     void SaveSettings();
     void ChoicesChanged();
@@ -93,6 +112,7 @@ private:
     std::optional<SaveAnswer> AskExportName(std::string_view title, FilterText first,
                                             FilterText second, std::string_view initialName);
     void WriteExport(const std::filesystem::path& path, const std::string& bytes);
+    std::vector<CsvAbout> CsvHeading() const;
 
     IAssistantView& view_;
     CZelvaDlg& dialog_;
@@ -109,6 +129,10 @@ private:
     std::uint64_t ticket_ = 0;  // of the running ranking; a result of another is dropped
     bool scheduled_ = false;
     bool firstRowCurrent_ = false;
+    // The design whose curves and comparison are shown; none for the dialog's calculation.
+    std::optional<DesignKey> curvesOf_;
+    // The folder the last export was saved in; empty for the Save dialog's own choice.
+    std::filesystem::path exportFolder_;
 };
 
 }  // namespace zelva

@@ -62,8 +62,10 @@ public:
     virtual bool ChartShown() = 0;
     virtual std::optional<std::string> ChartBytes(ChartFormat format) = 0;
 
-    // The Save dialog; nothing when cancelled.
-    virtual std::optional<SaveAnswer> AskSaveFileName(const FileDialogRequest& request) = 0;
+    // The Save dialog, opened in `folder` (the dialog's own choice when empty); nothing when
+    // cancelled.
+    virtual std::optional<SaveAnswer> AskSaveFileName(const FileDialogRequest& request,
+                                                      const std::filesystem::path& folder) = 0;
     // A failure, in a message box.
     virtual void ShowError(std::string_view text) = 0;
 };
@@ -93,6 +95,8 @@ public:
     virtual std::optional<bool> ReadFlag(std::string_view key) = 0;
     virtual void WriteNumber(std::string_view key, int value) = 0;
     virtual void WriteFlag(std::string_view key, bool value) = 0;
+    virtual std::optional<std::filesystem::path> ReadPath(std::string_view key) = 0;
+    virtual void WritePath(std::string_view key, const std::filesystem::path& value) = 0;
 };
 
 }  // namespace zelva

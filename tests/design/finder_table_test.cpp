@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "calc/cp1251.h"
+#include "calc/material_model.h"
 #include "calc/number_text.h"
+#include "catalogue/core_selection.h"
+#include "catalogue/name_order.h"
 #include "design/core_finder.h"
 #include "support/sample_catalogue.h"
 
@@ -126,9 +130,17 @@ TEST(FinderTableTest, EveryColumnSortsBothWaysWithNumbersAsNumbersAndNoNumberLas
     FinderTable table = RankForFinder(WideCatalogue(), Typed(), choices);
     const std::size_t rows = table.RowCount();
     ASSERT_GT(rows, 10u);
+    // Core names in the order a person reads them.
+    std::vector<std::string> names = table.result().cores;
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return CompareCoreNames(a, b) < 0;
+    });
     const auto value = [&](std::size_t r, int column) {
         const std::string text = table.Text(r, column);
-        if (column == kFinderCoreColumn) return static_cast<double>(table.CoreListIndex(r));
+        if (column == kFinderCoreColumn) {
+            return static_cast<double>(std::find(names.begin(), names.end(), table.CoreName(r)) -
+                                       names.begin());
+        }
         if (column == kFinderWarningsColumn)
             return static_cast<double>(table.Warnings(r).size() * 10 + text.size());
         return text == "nan" ? NAN : text == "inf" ? INFINITY : ParseDecimal(text);
@@ -172,8 +184,13 @@ TEST(FinderTableTest, CsvHasTheFieldNamesAndQuotesWhatNeedsIt) {
     const FinderTable table = RankForFinder(catalogue, inputs, choices);
     ASSERT_EQ(table.RowCount(), 2u);
     std::string expected =
-        "Core,RingCount,Turns,Strands,FillFactor,PeakInduction,TotalLoss,TemperatureRise,"
-        "WireLength,warnings\r\n";
+        "\xEF\xBB\xBF"
+        "Model,\"Maker's, 25 \xC2\xB0\x43\"\r\n"
+        "\xD0\x9A,\"\"\"\"\r\n"
+        "\r\n"
+        "Core,RingCount,Turns,Strands,FillFactor,PeakInduction (T),TotalLoss (W),"
+        "TemperatureRise (\xC2\xB0\x43),WireLength (m),Inductance (\xC2\xB5H),RippleCurrent (A),"
+        "StackVolume (cm\xC2\xB3),warnings\r\n";
     for (std::size_t r = 0; r < 2; ++r) {
         std::string line = table.CoreName(r) == "T50-52" ? "T50-52" : "\"Кольцо 20,\"\"К\"\"-26\"";
         line += ",1";
@@ -183,7 +200,85 @@ TEST(FinderTableTest, CsvHasTheFieldNamesAndQuotesWhatNeedsIt) {
         line += "," + (warnings.find(',') != std::string::npos ? "\"" + warnings + "\"" : warnings);
         expected += line + "\r\n";
     }
-    EXPECT_EQ(table.Csv(), expected);
+    EXPECT_EQ(table.Csv({{"Model", "Maker's, 25 \xB0\x43"}, {"\xCA", "\""}}), expected);
+}
+
+TEST(FinderTableTest, LoadInductanceRippleAndStackVolumeAreThoseOfTheDesignAsChosen) {
+    // Each row's new columns against the dialog's calculation of that core and ring count.
+    for (const MaterialModel model : {MaterialModel::Specified, MaterialModel::Maker}) {
+        FinderChoices choices;
+        choices.model = model;
+        choices.ambient = 40;
+        const FinderTable table = RankForFinder(SampleCatalogue(), Typed(), choices);
+        ASSERT_GT(table.RowCount(), 5u);
+        MakerOptions options;
+        options.ambient = 40;
+        for (std::size_t r = 0; r < table.RowCount(); r += 3) {
+            DesignSheet sheet = Typed();
+            ApplyCoreToSheet(SampleCatalogue(), table.CoreName(r), sheet);
+            sheet.RingCount = std::to_string(table.Rings(r));
+            const ChokeResult result = CalculateChoke(sheet, model, table.CoreName(r), options);
+            const std::string where = table.CoreName(r) + " x" + sheet.RingCount;
+            EXPECT_EQ(table.Text(r, kFinderInductanceColumn), FormatFixed(result.inductance, 3))
+                << where;
+            EXPECT_EQ(table.Text(r, kFinderRippleColumn), sheet.RippleCurrent) << where;
+            EXPECT_EQ(table.Text(r, kFinderVolumeColumn),
+                      FormatFixed(NumberOf(sheet.CoreVolume) * table.Rings(r), 3))
+                << where;
+            EXPECT_EQ(table.Text(r, kFinderFirstFigureColumn), sheet.Turns) << where;
+        }
+    }
+}
+
+TEST(FinderTableTest, CoreNamesSortAsAPersonReadsThem) {
+    std::string catalogue;
+    for (const char* name : {"T130-26", "T106-52", "T20-26", "T106-26", "T130-2", "T68-8"}) {
+        catalogue += CoreRecord(name, "30", "80", "50", "1.5");
+    }
+    FinderChoices choices;
+    choices.onlyClean = false;
+    choices.mostRings = 1;
+    FinderTable table = RankForFinder(catalogue, Typed(), choices);
+    table.Sort(kFinderCoreColumn, false);
+    std::vector<std::string> names;
+    for (std::size_t r = 0; r < table.RowCount(); ++r) names.push_back(table.CoreName(r));
+    const std::vector<std::string> expected = {"T20-26",  "T68-8",  "T106-26",
+                                               "T106-52", "T130-2", "T130-26"};
+    EXPECT_EQ(names, expected);
+    table.Sort(kFinderCoreColumn, true);
+    names.clear();
+    for (std::size_t r = 0; r < table.RowCount(); ++r) names.push_back(table.CoreName(r));
+    EXPECT_EQ(names, std::vector<std::string>(expected.rbegin(), expected.rend()));
+}
+
+TEST(CoreNameOrderTest, NumbersByValueTheRestByTheListsLetterOrder) {
+    const struct {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {"T20", "T106", -1},
+        {"T106", "T130", -1},
+        {"T106-26", "T106-52", -1},
+        {"T130-2", "T130-26", -1},
+        {"t106-26", "T106-26", 0},
+        {"T06", "T6", -1},
+        {"T6", "T06", 1},
+        {"K20", "T20", -1},
+        {"T20", "T20-26", -1},
+        {"T99999999999999999999", "T100000000000000000000", -1},
+        {"\xCA\xEE\xEB\xFC\xF6\xEE 9", "\xCA\xEE\xEB\xFC\xF6\xEE 10", -1},
+        {"Z1",
+         "\xC0"
+         "1",
+         -1},  // Latin before Cyrillic
+    };
+    for (const auto& c : cases) {
+        const int order = CompareCoreNames(c.a, c.b);
+        EXPECT_EQ((order > 0) - (order < 0), c.sign) << c.a << " : " << c.b;
+        const int back = CompareCoreNames(c.b, c.a);
+        EXPECT_EQ((back > 0) - (back < 0), -c.sign) << c.b << " : " << c.a;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/cp1251.h"
 #include "calc/number_text.h"
 #include "design/finder_table.h"
 #include "support/failing_fs.h"
@@ -185,6 +186,103 @@ TEST_F(AssistantPresenterTest, TheCurrentRowStaysOnItsDesignAndTheFirstIsCurrent
     EXPECT_EQ(view_.currentRow, 0);
 }
 
+// The highlighted design: its core and ring count, read from the fake view's row.
+std::optional<std::pair<std::string, int>> HighlightedOf(const FakeAssistantView& view,
+                                                         const FinderTable& table) {
+    if (view.currentRow < 0 || static_cast<std::size_t>(view.currentRow) >= table.RowCount())
+        return std::nullopt;
+    const auto r = static_cast<std::size_t>(view.currentRow);
+    return std::make_pair(table.CoreName(r), table.Rings(r));
+}
+
+TEST_F(AssistantPresenterTest, TheHighlightStaysOnItsDesignAcrossSortsRankingsAndEnterAppliesIt) {
+    Open();
+    const FinderTable& table = presenter_->Table();
+    ASSERT_GT(table.RowCount(), 6u);
+    // A design in the middle of the finder's order, chosen by the user.
+    view_.currentRow = 5;
+    presenter_->HighlightMoved();
+    const auto chosen = HighlightedOf(view_, table);
+    ASSERT_TRUE(chosen);
+
+    // Each header clicked three times: ascending, descending, the finder's own order again.
+    for (int column = 0; column < kFinderColumnCount; ++column) {
+        const std::pair<int, bool> states[] = {{column, false}, {column, true}, {-1, false}};
+        for (const auto& [sortColumn, descending] : states) {
+            presenter_->HeaderClicked(column);
+            EXPECT_EQ(table.SortColumn(), sortColumn) << FinderColumnName(column);
+            EXPECT_EQ(table.SortDescending(), descending) << FinderColumnName(column);
+            EXPECT_EQ(view_.choices->sortColumn, sortColumn);
+            EXPECT_EQ(HighlightedOf(view_, table), chosen) << FinderColumnName(column);
+        }
+        EXPECT_EQ(view_.currentRow, 5);  // back in the finder's order, back at its row
+    }
+
+    // Ranked anew with other inputs, sorted by the turns: still that design, at its new row.
+    presenter_->HeaderClicked(kFinderFirstFigureColumn);
+    Type(1007, "22");  // the inductance
+    ranker_.Finish(ranker_.held.size() - 1);
+    ASSERT_TRUE(presenter_->Idle());
+    EXPECT_EQ(HighlightedOf(view_, table), chosen);
+    // The curves follow the highlighted design under the new inputs.
+    ASSERT_TRUE(view_.curves);
+    EXPECT_EQ(view_.curves->second, chosen->first);
+    EXPECT_EQ(view_.curves->first.stack.rings, chosen->second);
+    EXPECT_EQ(FormatFixed(view_.curves->first.result.turns, 0),
+              table.Text(static_cast<std::size_t>(view_.currentRow), kFinderFirstFigureColumn));
+
+    // Enter applies the highlighted design and nothing else; the dialog's calculation that
+    // follows is of the same design.
+    EXPECT_TRUE(presenter_->ApplyHighlighted());
+    EXPECT_EQ(dialog_->coreName(), chosen->first);
+    EXPECT_EQ(Shown("RingCount"), std::to_string(chosen->second));
+    presenter_->OnCalculated();
+    EXPECT_EQ(view_.curves->second, chosen->first);
+    EXPECT_EQ(view_.curves->first.stack.rings, chosen->second);
+
+    // A design that is gone after a ranking leaves nothing highlighted, and Enter does nothing.
+    presenter_->SetMostRings(chosen->second > 1 ? chosen->second - 1 : 1);
+    if (chosen->second == 1) presenter_->SetFewestRings(2), presenter_->SetMostRings(2);
+    RunScheduled();
+    ranker_.Finish(ranker_.held.size() - 1);
+    ASSERT_GT(table.RowCount(), 0u);
+    EXPECT_EQ(view_.currentRow, -1);
+    const std::string before = dialog_->coreName();
+    EXPECT_FALSE(presenter_->ApplyHighlighted());
+    EXPECT_EQ(dialog_->coreName(), before);
+}
+
+TEST_F(AssistantPresenterTest, TheCurvesAndComparisonFollowTheHighlightedDesignUnderBothModels) {
+    Open();
+    const FinderTable& table = presenter_->Table();
+    std::size_t row = 0;
+    while (row < table.RowCount() && table.Rings(row) < 2) ++row;
+    ASSERT_LT(row, table.RowCount());
+    view_.currentRow = static_cast<int>(row);
+    presenter_->HighlightMoved();
+    ASSERT_TRUE(view_.curves);
+    const std::optional<CurveDesign> shown =
+        CurveDesignOf(view_.curves->first, view_.curves->second);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(view_.curves->second, table.CoreName(row));
+    EXPECT_EQ(shown->stack.rings, table.Rings(row));
+    EXPECT_EQ(FormatFixed(shown->turns, 0), table.Text(row, kFinderFirstFigureColumn));
+    // The stack's loss under the specified model counts the core loss of one ring, and says so.
+    bool said = false;
+    for (const ComparisonLine& line : view_.comparison) {
+        said = said || line[1].find("одно кольцо"_w1251) != std::string::npos;
+    }
+    EXPECT_TRUE(said);
+
+    // The same row again shows nothing anew; the dialog's calculation takes the curves over.
+    view_.curves.reset();
+    presenter_->HighlightMoved();
+    EXPECT_FALSE(view_.curves);
+    presenter_->OnCalculated();
+    ASSERT_TRUE(view_.curves);
+    EXPECT_EQ(view_.curves->second, dialog_->coreName());
+}
+
 TEST_F(AssistantPresenterTest, RingCountsKeepTheirOrderAndEditsAreStoredAndRanked) {
     Open();
     presenter_->SetMostRings(2);
@@ -207,9 +305,11 @@ TEST_F(AssistantPresenterTest, RingCountsKeepTheirOrderAndEditsAreStoredAndRanke
         {"fewestRings", 3},
         {"mostRings", 3},
         {"model", static_cast<long long>(MaterialModel::Maker)},
-        {"sortColumn", kFinderRingsColumn}};
+        {"sortColumn", kFinderRingsColumn},
+        {"ambient", 25}};
     EXPECT_EQ(settings_.numbers, numbers);
-    const std::map<std::string, bool> flags = {{"onlyClean", false}, {"sortDescending", true}};
+    const std::map<std::string, bool> flags = {
+        {"onlyClean", false}, {"sortDescending", true}, {"worstCase", false}};
     EXPECT_EQ(settings_.flags, flags);
 
     RunScheduled();
@@ -225,6 +325,7 @@ TEST_F(AssistantPresenterTest, StoredChoicesAreBroughtIntoTheBoxesRangesOnReadin
         FinderChoices expected;
     };
     FinderChoices defaults;
+    defaults.model = MaterialModel::Maker;  // the assistant's own default
     const auto choices = [&](auto change) {
         FinderChoices c = defaults;
         change(c);
@@ -245,6 +346,11 @@ TEST_F(AssistantPresenterTest, StoredChoicesAreBroughtIntoTheBoxesRangesOnReadin
          choices([](FinderChoices& c) { c.fewestRings = c.mostRings = 3; })},
         {{{"model", 7}}, defaults},
         {{{"model", 1}}, choices([](FinderChoices& c) { c.model = MaterialModel::Maker; })},
+        {{{"model", 0}}, choices([](FinderChoices& c) { c.model = MaterialModel::Specified; })},
+        {{{"ambient", 1000}}, choices([](FinderChoices& c) { c.ambient = kHighestAmbient; })},
+        {{{"ambient", -1'000'000'000'000}},
+         choices([](FinderChoices& c) { c.ambient = kLowestAmbient; })},
+        {{{"ambient", 40}}, choices([](FinderChoices& c) { c.ambient = 40; })},
         {{{"sortColumn", 99}},
          choices([](FinderChoices& c) { c.sortColumn = kFinderColumnCount - 1; })},
         {{{"sortColumn", -7}}, defaults},
@@ -323,9 +429,25 @@ TEST_F(AssistantPresenterTest, ExportsWriteTheFileWholeOrReportTheFailure) {
     view_.saveAnswers = {SaveAnswer{dir_ / "cores.csv", 0}, std::nullopt};
     presenter_->ExportTable();
     presenter_->ExportTable();
-    EXPECT_EQ(ReadFileBytes(dir_ / "cores.csv"), presenter_->Table().Csv());
+    // The table below a heading of what it was ranked for: the model, the catalogue, the inputs.
+    const std::string csv = ReadFileBytes(dir_ / "cores.csv");
+    const std::string table = presenter_->Table().Csv().substr(3);  // after the BOM
+    ASSERT_GT(csv.size(), table.size());
+    EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(csv.substr(csv.size() - table.size()), table);
+    const std::string heading = csv.substr(0, csv.size() - table.size());
+    EXPECT_TRUE(heading.ends_with("\r\n\r\n"));
+    for (const std::string& line :
+         {Cp1251ToUtf8("Модель,Производителя (maker)\r\n"_w1251),
+          Cp1251ToUtf8("\"Частота, кГц\",100\r\n"_w1251),
+          Cp1251ToUtf8("База сердечников,"_w1251) + (dir_ / "BaseRingCores.txt").string()}) {
+        EXPECT_NE(heading.find(line), std::string::npos) << line;
+    }
     ASSERT_EQ(view_.saveRequests.size(), 2u);
     EXPECT_EQ(view_.saveRequests[0].initialName, "cores.csv");
+    // The second dialog opens in the folder of the first file, and the settings keep it.
+    EXPECT_EQ(view_.saveFolders[1], dir_.path());
+    EXPECT_EQ(settings_.paths["exportFolder"], dir_.path());
     EXPECT_TRUE(view_.errors.empty());
 
     // A chart: a name without an extension takes the chosen type's, the type follows the name.

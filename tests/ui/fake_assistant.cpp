@@ -4,8 +4,10 @@
 
 namespace zelva::test {
 
-std::optional<SaveAnswer> FakeAssistantView::AskSaveFileName(const FileDialogRequest& request) {
+std::optional<SaveAnswer> FakeAssistantView::AskSaveFileName(const FileDialogRequest& request,
+                                                             const std::filesystem::path& folder) {
     saveRequests.push_back(request);
+    saveFolders.push_back(folder);
     if (saveAnswers.empty()) {
         ADD_FAILURE() << "a Save dialog with no answer scripted";
         return std::nullopt;
@@ -31,6 +33,11 @@ std::optional<long long> FakeAssistantSettings::ReadNumber(std::string_view key)
 std::optional<bool> FakeAssistantSettings::ReadFlag(std::string_view key) {
     const auto it = flags.find(std::string(key));
     return it == flags.end() ? std::nullopt : std::optional<bool>(it->second);
+}
+
+std::optional<std::filesystem::path> FakeAssistantSettings::ReadPath(std::string_view key) {
+    const auto it = paths.find(std::string(key));
+    return it == paths.end() ? std::nullopt : std::optional<std::filesystem::path>(it->second);
 }
 
 }  // namespace zelva::test

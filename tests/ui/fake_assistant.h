@@ -33,6 +33,7 @@ public:
     std::vector<ChartFormat> chartFormats;  // asked for, in order
     std::deque<std::optional<SaveAnswer>> saveAnswers;
     std::vector<FileDialogRequest> saveRequests;
+    std::vector<std::filesystem::path> saveFolders;
     std::vector<std::string> errors;
 
     bool IsShown() override { return shown; }
@@ -56,7 +57,8 @@ public:
         chartFormats.push_back(format);
         return chartBytes;
     }
-    std::optional<SaveAnswer> AskSaveFileName(const FileDialogRequest& request) override;
+    std::optional<SaveAnswer> AskSaveFileName(const FileDialogRequest& request,
+                                              const std::filesystem::path& folder) override;
     void ShowError(std::string_view text) override { errors.emplace_back(text); }
 };
 
@@ -82,6 +84,7 @@ class FakeAssistantSettings final : public IAssistantSettings {
 public:
     std::map<std::string, long long> numbers;
     std::map<std::string, bool> flags;
+    std::map<std::string, std::filesystem::path> paths;
 
     std::optional<long long> ReadNumber(std::string_view key) override;
     std::optional<bool> ReadFlag(std::string_view key) override;
@@ -89,6 +92,10 @@ public:
         numbers[std::string(key)] = value;
     }
     void WriteFlag(std::string_view key, bool value) override { flags[std::string(key)] = value; }
+    std::optional<std::filesystem::path> ReadPath(std::string_view key) override;
+    void WritePath(std::string_view key, const std::filesystem::path& value) override {
+        paths[std::string(key)] = value;
+    }
 };
 
 }  // namespace zelva::test

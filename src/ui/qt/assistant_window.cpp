@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +74,14 @@ public:
     }
     void WriteNumber(std::string_view key, int value) override { Write(key, value); }
     void WriteFlag(std::string_view key, bool value) override { Write(key, value); }
+    std::optional<std::filesystem::path> ReadPath(std::string_view key) override {
+        const QVariant value = Read(key);
+        if (!value.isValid() || value.typeId() != QMetaType::QString) return std::nullopt;
+        return std::filesystem::path(QFile::encodeName(value.toString()).toStdString());
+    }
+    void WritePath(std::string_view key, const std::filesystem::path& value) override {
+        Write(key, QFile::decodeName(QByteArray::fromStdString(value.string())));
+    }
 
 private:
     static QVariant Read(std::string_view key) {
@@ -106,6 +116,8 @@ AssistantWindow::AssistantWindow(ZelvaWindow& main, CZelvaDlg& dialog)
     RestoreLayout();
     presenter_ = std::make_unique<AssistantPresenter>(*this, dialog, *ranker_, *settings_);
     model_->Show(presenter_->Table());
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { presenter_->HighlightMoved(); });
     connect(schedule_, &QTimer::timeout, this, [this] { presenter_->StartRanking(); });
 
     // Whatever the user types into an input of the main dialog ranks again.
@@ -154,8 +166,19 @@ void AssistantWindow::BuildControls() {
         modelChoice_->addItem(ToQt(model->label));
     modelChoice_->setToolTip(
         ToQt("Модель материала для таблицы: основная (таблица проницаемости) или по аппроксимациям "
-             "производителя (при 25 °C)"_w1251));
+             "производителя"_w1251));
     filters->addWidget(modelChoice_);
+    ambientLabel_ = Label("Воздух, °C:"_w1251, this);
+    filters->addWidget(ambientLabel_);
+    ambient_ = new QSpinBox(this);
+    ambient_->setRange(kLowestAmbient, kHighestAmbient);
+    ambient_->setToolTip(ToQt("Температура воздуха вокруг дросселя (модель производителя)"_w1251));
+    filters->addWidget(ambient_);
+    worstCase_ = new QCheckBox(ToQt("Наихудший случай"_w1251), this);
+    worstCase_->setToolTip(
+        ToQt("AL на нижнем пределе допуска, потери в сердечнике на верхнем (модель "
+             "производителя)"_w1251));
+    filters->addWidget(worstCase_);
     filters->addStretch(1);
     layout->addLayout(filters);
 
@@ -180,10 +203,10 @@ void AssistantWindow::BuildControls() {
     table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     table_->horizontalHeader()->setSectionsClickable(true);
     table_->setToolTip(ToQt("Enter или двойной щелчок - взять сердечник в расчет"_w1251));
-    connect(table_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
-            [this](int column, Qt::SortOrder order) {
-                presenter_->SortBy(column, order == Qt::DescendingOrder);
-            });
+    // A click sorts ascending, then descending, then in the finder's own order; the presenter
+    // sets the indicator after the header's own flip.
+    connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { presenter_->HeaderClicked(column); });
     connect(table_, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { presenter_->ApplyRow(index.row()); });
 
@@ -241,6 +264,9 @@ void AssistantWindow::BuildControls() {
     connect(modelChoice_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) presenter_->SetModel(static_cast<std::size_t>(index));
     });
+    connect(ambient_, &QSpinBox::valueChanged, this, [this](int v) { presenter_->SetAmbient(v); });
+    connect(worstCase_, &QCheckBox::toggled, this,
+            [this](bool on) { presenter_->SetWorstCase(on); });
 }
 
 void AssistantWindow::RestoreLayout() {
@@ -317,7 +343,7 @@ void AssistantWindow::ScheduleRanking() {
 
 void AssistantWindow::ShowChoices(const FinderChoices& c) {
     const QSignalBlocker b1(maxRise_), b2(fewestRings_), b3(mostRings_), b4(onlyClean_),
-        b5(modelChoice_), b6(table_->horizontalHeader());
+        b5(modelChoice_), b6(table_->horizontalHeader()), b7(ambient_), b8(worstCase_);
     maxRise_->setValue(c.maxRise ? static_cast<int>(*c.maxRise) : 0);
     fewestRings_->setValue(c.fewestRings);
     mostRings_->setValue(c.mostRings);
@@ -325,6 +351,13 @@ void AssistantWindow::ShowChoices(const FinderChoices& c) {
     const auto models = AssistantModels();
     for (std::size_t i = 0; i < models.size(); ++i) {
         if (models[i]->id == c.model) modelChoice_->setCurrentIndex(static_cast<int>(i));
+    }
+    ambient_->setValue(static_cast<int>(c.ambient));
+    worstCase_->setChecked(c.worstCase);
+    // The ambient and the worst case are the maker's model's.
+    const bool maker = c.model == MaterialModel::Maker;
+    for (QWidget* w : std::initializer_list<QWidget*>{ambientLabel_, ambient_, worstCase_}) {
+        w->setEnabled(maker);
     }
     table_->horizontalHeader()->setSortIndicator(
         c.sortColumn, c.sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
@@ -394,16 +427,21 @@ std::optional<std::string> AssistantWindow::ChartBytes(ChartFormat format) {
     return bytes->toStdString();
 }
 
-std::optional<SaveAnswer> AssistantWindow::AskSaveFileName(const FileDialogRequest& request) {
+std::optional<SaveAnswer> AssistantWindow::AskSaveFileName(const FileDialogRequest& request,
+                                                           const std::filesystem::path& folder) {
     QStringList filters;
     for (const FileFilter& f : request.filters) {
         filters.append(ToQt(f.description) + QStringLiteral(" (") +
                        QString::fromStdString(f.pattern) + QStringLiteral(")"));
     }
     QString selected;
-    const QString path =
-        QFileDialog::getSaveFileName(this, ToQt(request.title), ToQt(request.initialName),
-                                     filters.join(QStringLiteral(";;")), &selected);
+    QString initial = ToQt(request.initialName);
+    if (!folder.empty()) {
+        initial =
+            QDir(QFile::decodeName(QByteArray::fromStdString(folder.string()))).filePath(initial);
+    }
+    const QString path = QFileDialog::getSaveFileName(
+        this, ToQt(request.title), initial, filters.join(QStringLiteral(";;")), &selected);
     if (path.isEmpty()) return std::nullopt;
     SaveAnswer answer{std::filesystem::path(QFile::encodeName(path).toStdString()), 0};
     answer.filter = static_cast<std::size_t>(std::max<qsizetype>(0, filters.indexOf(selected)));

@@ -52,6 +52,8 @@ public:
     QSpinBox& MostRings() const { return *mostRings_; }
     QCheckBox& OnlyClean() const { return *onlyClean_; }
     QComboBox& ModelChoice() const { return *modelChoice_; }
+    QSpinBox& Ambient() const { return *ambient_; }
+    QCheckBox& WorstCase() const { return *worstCase_; }
     QTabWidget& Tabs() const { return *tabs_; }
     QTableWidget& Comparison() const { return *comparison_; }
 
@@ -69,7 +71,8 @@ public:
     void ShowComparison(const std::vector<ComparisonLine>& lines) override;
     bool ChartShown() override;
     std::optional<std::string> ChartBytes(ChartFormat format) override;
-    std::optional<SaveAnswer> AskSaveFileName(const FileDialogRequest& request) override;
+    std::optional<SaveAnswer> AskSaveFileName(const FileDialogRequest& request,
+                                              const std::filesystem::path& folder) override;
     void ShowError(std::string_view text) override;
 
 signals:
@@ -99,6 +102,9 @@ private:
     QSpinBox* mostRings_;
     QCheckBox* onlyClean_;
     QComboBox* modelChoice_;
+    QLabel* ambientLabel_;
+    QSpinBox* ambient_;
+    QCheckBox* worstCase_;
     QSplitter* splitter_;
     QTabWidget* tabs_;
     QTableWidget* comparison_;

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
+#include <QImage>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QPainter>
@@ -22,11 +23,13 @@ namespace zelva {
 namespace {
 
 constexpr int kInductancePoints = 201;
+constexpr int kLeastPngWidth = 1600;
 constexpr int kPermeabilityPoints = 241;
 
 QChartView* MakeView(QChart* chart, QWidget* parent) {
     chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setMargins(QMargins(4, 4, 4, 4));
+    // Room at the edges for the last label of each axis.
+    chart->setMargins(QMargins(8, 8, 16, 8));
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumHeight(200);
@@ -196,8 +199,19 @@ std::optional<QByteArray> ChartImage(QChartView& view, bool svg) {
         if (!painter.begin(&generator)) return std::nullopt;
         view.render(&painter);
         if (!painter.end()) return std::nullopt;
-    } else if (!view.grab().save(&buffer, "PNG")) {
-        return std::nullopt;
+    } else {
+        // At print resolution: the chart as laid out on screen, drawn anew (it is vector work) at
+        // least 1600 pixels wide.
+        const qreal scale =
+            std::max<qreal>(2.0, static_cast<qreal>(kLeastPngWidth) / std::max(1, view.width()));
+        QImage image((QSizeF(view.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter;
+        if (!painter.begin(&image)) return std::nullopt;
+        painter.setRenderHint(QPainter::Antialiasing);
+        view.render(&painter, QRectF(image.rect()), view.viewport()->rect());
+        painter.end();
+        if (!image.save(&buffer, "PNG")) return std::nullopt;
     }
     buffer.close();
     if (bytes.isEmpty()) return std::nullopt;

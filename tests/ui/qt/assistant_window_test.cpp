@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -77,10 +79,12 @@ protected:
     }
     AssistantWindow& Assistant() const { return *launcher_->Window(); }
 
-    // The finder's designs for these inputs, as (core, rings) pairs with their figures.
+    // The finder's designs for these inputs under the assistant's default, the maker's model,
+    // as (core, rings) pairs with their figures.
     static std::vector<std::vector<std::string>> FinderRows(const DesignSheet& inputs) {
         RankRequest request;
         request.inputs = inputs;
+        request.model = MaterialModel::Maker;
         const RankResult result = RankCores(SampleCatalogue(), request);
         std::vector<std::vector<std::string>> rows;
         for (const RankedDesign& d : result.designs) {
@@ -97,7 +101,7 @@ protected:
         std::vector<std::vector<std::string>> rows;
         for (int r = 0; r < model.rowCount(); ++r) {
             std::vector<std::string> row;
-            for (int c = 0; c < kFinderWarningsColumn; ++c) {
+            for (int c = 0; c < kFinderInductanceColumn; ++c) {
                 row.push_back(FromQt(model.data(model.index(r, c), Qt::DisplayRole).toString()));
             }
             rows.push_back(row);
@@ -294,14 +298,63 @@ TEST_F(AssistantTest, EnterAppliesTheRowAsZelvaCliCalcWithThatCoreAndRingCount) 
     EXPECT_EQ(stored.RingCount, std::to_string(rings));
 }
 
+// A mouse click on a column's header.
+void ClickHeader(AssistantWindow& assistant, int column) {
+    QHeaderView& header = *assistant.Table().horizontalHeader();
+    const QPoint middle(header.sectionViewportPosition(column) + header.sectionSize(column) / 2,
+                        header.height() / 2);
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+}
+
+TEST_F(AssistantTest, AHeaderClickCyclesTheOrderAndTheHighlightFollowsItsDesignToEnter) {
+    StartWithAssistant();
+    AssistantWindow& assistant = Open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&assistant));
+    const FinderTable& table = assistant.Model().Table();
+    ASSERT_GT(table.RowCount(), 4u);
+    // The user moves down to the fourth design with the keyboard.
+    for (int i = 0; i < 3; ++i) QTest::keyClick(&assistant.Table(), Qt::Key_Down);
+    ASSERT_EQ(assistant.Table().currentIndex().row(), 3);
+    const std::string core = table.CoreName(3);
+    const int rings = table.Rings(3);
+    const auto highlighted = [&] {
+        const int row = assistant.Table().currentIndex().row();
+        EXPECT_GE(row, 0);
+        return std::make_pair(table.CoreName(static_cast<std::size_t>(row)),
+                              table.Rings(static_cast<std::size_t>(row)));
+    };
+    const QHeaderView& header = *assistant.Table().horizontalHeader();
+    const int turns = kFinderFirstFigureColumn;
+    ClickHeader(assistant, turns);
+    EXPECT_EQ(header.sortIndicatorSection(), turns);
+    EXPECT_EQ(header.sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(highlighted(), std::make_pair(core, rings));
+    ClickHeader(assistant, turns);
+    EXPECT_EQ(header.sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(table.SortDescending(), true);
+    EXPECT_EQ(highlighted(), std::make_pair(core, rings));
+    // The curves show the highlighted design.
+    EXPECT_NE(assistant.Charts().InductanceView()->chart()->title().indexOf(Qt1251(core)), -1);
+    // Enter applies it.
+    QTest::keyClick(&assistant.Table(), Qt::Key_Return);
+    EXPECT_EQ(window_->GetListEditText(ctl::kCoreList), core);
+    EXPECT_EQ(Shown("RingCount"), std::to_string(rings));
+    // A third click: the finder's own order, the design back at its row.
+    ClickHeader(assistant, turns);
+    EXPECT_EQ(table.SortColumn(), -1);
+    EXPECT_EQ(assistant.Table().currentIndex().row(), 3);
+}
+
 TEST_F(AssistantTest, ChoicesSortAndPlaceAreRememberedOutsideTheSettingsFile) {
     StartWithAssistant();
     AssistantWindow& first = Open();
     first.MaxRise().setValue(35);
     first.FewestRings().setValue(2);
     first.OnlyClean().setChecked(false);
-    first.Table().horizontalHeader()->setSortIndicator(kFinderFirstFigureColumn + 4,
-                                                       Qt::DescendingOrder);
+    first.Ambient().setValue(40);
+    first.WorstCase().setChecked(true);
+    ClickHeader(first, kFinderFirstFigureColumn + 4);
+    ClickHeader(first, kFinderFirstFigureColumn + 4);
     first.setGeometry(QRect(40, 50, 900, 640));
     WaitIdle();
     const FinderChoices chosen = first.Presenter().Choices();
@@ -317,6 +370,8 @@ TEST_F(AssistantTest, ChoicesSortAndPlaceAreRememberedOutsideTheSettingsFile) {
     EXPECT_EQ(second.MaxRise().value(), 35);
     EXPECT_EQ(second.FewestRings().value(), 2);
     EXPECT_FALSE(second.OnlyClean().isChecked());
+    EXPECT_EQ(second.Ambient().value(), 40);
+    EXPECT_TRUE(second.WorstCase().isChecked());
     EXPECT_EQ(second.geometry().size(), place.size());
     EXPECT_EQ(second.Model().SortColumn(), kFinderFirstFigureColumn + 4);
     // Not in the program's own settings file, whose format is fixed.
@@ -324,12 +379,15 @@ TEST_F(AssistantTest, ChoicesSortAndPlaceAreRememberedOutsideTheSettingsFile) {
     EXPECT_TRUE(std::filesystem::exists(config_.path() / "Zelvane"));
 }
 
-// Answers the next Save dialog with this file.
-void SaveAs(const std::filesystem::path& file) {
-    AnswerNextModal([file](QWidget& widget) {
+// Answers the next Save dialog with this file; the dialog opens in `folder` when one is given.
+void SaveAs(const std::filesystem::path& file, const std::filesystem::path& folder = {}) {
+    AnswerNextModal([file, folder](QWidget& widget) {
         auto* dialog = qobject_cast<QFileDialog*>(&widget);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        if (!folder.empty()) {
+            EXPECT_EQ(dialog->directory().absolutePath(), QString::fromStdString(folder.string()));
+        }
         dialog->findChild<QLineEdit*>("fileNameEdit")
             ->setText(QString::fromStdString(file.string()));
         static_cast<QDialog*>(dialog)->accept();
@@ -344,17 +402,39 @@ TEST_F(AssistantTest, TableAndChartsAreSavedThroughTheSaveDialog) {
     SaveAs(dir_ / "cores.csv");
     assistant.Presenter().ExportTable();
     const std::string csv = ReadFileBytes(dir_ / "cores.csv");
-    EXPECT_EQ(csv, assistant.Model().Table().Csv());
+    const std::string rows = assistant.Model().Table().Csv().substr(3);  // after the BOM
+    ASSERT_GT(csv.size(), rows.size());
+    EXPECT_EQ(csv.substr(csv.size() - rows.size()), rows);
     EXPECT_NE(csv.find("\"Кольцо 20,5-26\""), std::string::npos);  // UTF-8, quoted
 
+    // The next dialogs open where the table went, also in a new window.
+    const std::filesystem::path pictures = dir_ / "pictures";
+    std::filesystem::create_directory(pictures);
     assistant.Tabs().setCurrentIndex(0);
-    SaveAs(dir_ / "inductance");  // no extension: the chosen type's
+    SaveAs(pictures / "inductance", dir_.path());  // no extension: the chosen type's
     assistant.Presenter().ExportChart();
     QImage image;
-    EXPECT_TRUE(image.load(QString::fromStdString((dir_ / "inductance.png").string()), "PNG"));
+    EXPECT_TRUE(image.load(QString::fromStdString((pictures / "inductance.png").string()), "PNG"));
     EXPECT_FALSE(image.isNull());
+    EXPECT_GE(image.width(), 1600);  // at print resolution
+    {
+        // The whole chart, not a corner of it enlarged: brought back to the size on screen, the
+        // picture is what the screen shows, but for the smoothing of the lines and letters.
+        auto& view = *assistant.Charts().InductanceView();
+        const QImage screen = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage small =
+            image.scaled(screen.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_RGB32);
+        long long difference = 0;
+        for (int y = 0; y < screen.height(); ++y) {
+            for (int x = 0; x < screen.width(); ++x) {
+                difference += std::abs(qGray(screen.pixel(x, y)) - qGray(small.pixel(x, y)));
+            }
+        }
+        EXPECT_LT(difference / (screen.width() * screen.height()), 12);
+    }
     assistant.Tabs().setCurrentIndex(1);
-    SaveAs(dir_ / "permeability.svg");
+    SaveAs(dir_ / "permeability.svg", pictures);
     assistant.Presenter().ExportChart();
     const std::string svg = ReadFileBytes(dir_ / "permeability.svg");
     EXPECT_NE(svg.find("<svg"), std::string::npos);
