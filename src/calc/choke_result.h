@@ -30,6 +30,8 @@ inline constexpr std::size_t kWarningCount = 5;
 // The warning's name ("FillFactorExceeded") and its message text (Windows-1251).
 std::string_view WarningName(CalculationWarning warning);
 std::string_view WarningText(CalculationWarning warning);
+// A few words of it for a table's cell (Windows-1251).
+std::string_view WarningBrief(CalculationWarning warning);
 
 // Warnings as bits, bit k for the warning of value k: the list in the warnings' own order.
 using WarningBits = std::uint32_t;

@@ -105,6 +105,14 @@ bool OrderedBefore(double valueA, const RankedDesign& a, double valueB, const Ra
 
 namespace {
 
+// The place of the model's further figure of that name in its figures.
+std::optional<std::size_t> FigureIndex(const MaterialModelInfo& model, std::string_view name) {
+    for (std::size_t f = 0; f < model.figures.size(); ++f) {
+        if (model.figures[f].name == name) return f;
+    }
+    return std::nullopt;
+}
+
 bool Cancelled(const RankRequest& request) {
     return request.cancel != nullptr && request.cancel->load(std::memory_order_relaxed);
 }
@@ -124,6 +132,8 @@ void RankCoreRange(const std::vector<CoreData>& cores, std::size_t begin, std::s
         DesignSheet typed = request.inputs;
         ChokeInputs inputs = ReadChokeInputs(typed);
         const MaterialModelInfo& model = ModelInfo(request.model);
+        const std::optional<std::size_t> coreLoss = FigureIndex(model, "CoreLoss");
+        const std::optional<std::size_t> copperLoss = FigureIndex(model, "CopperLoss");
         for (std::size_t core = begin; core < end; ++core) {
             if (Cancelled(request)) break;
             const CoreData& data = cores[core];
@@ -144,6 +154,8 @@ void RankCoreRange(const std::vector<CoreData>& cores, std::size_t begin, std::s
                 design.calculated = r.calculated;
                 design.figures = RankFigures(r);
                 design.inductance = r.inductance, design.ripple = r.ripple;
+                if (coreLoss) design.coreLoss = r.figures[*coreLoss].value;
+                if (copperLoss) design.copperLoss = r.figures[*copperLoss].value;
                 design.key = OrderKey(design, data.ve, request.order);
                 if (Listed(design, request)) part.designs.push_back(design);
             }

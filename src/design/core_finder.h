@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,10 @@ struct RankedDesign {
     // The kRankFigures of the design as calculated (turns, strands, fill factor, T, W, degrees, m).
     std::array<double, kRankFigures.size()> figures{};
     double inductance = 0, ripple = 0;  // µH under load, A peak to peak: the finder's table
+    // The core and the copper loss apart (W), under a model that has them as further figures
+    // ("CoreLoss", "CopperLoss"); not a number under another.
+    double coreLoss = std::numeric_limits<double>::quiet_NaN();
+    double copperLoss = std::numeric_limits<double>::quiet_NaN();
 };
 
 struct RankResult {

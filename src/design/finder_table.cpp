@@ -20,11 +20,14 @@ struct ExtraColumn {
     std::string_view unit;
     int decimals;
 };
-constexpr std::array<ExtraColumn, 3> kExtraColumns = {{
+constexpr std::array<ExtraColumn, 5> kExtraColumns = {{
     {"Inductance", "µH", 3},
     {"RippleCurrent", "A", 3},
     {"StackVolume", "cm³", 3},
+    {"CoreLoss", "W", 3},
+    {"CopperLoss", "W", 3},
 }};
+static_assert(kFinderInductanceColumn + kExtraColumns.size() == kFinderWarningsColumn);
 // The units of kRankFigures.
 constexpr std::array<std::string_view, kRankFigures.size()> kRankFigureUnits = {"",  "",   "", "T",
                                                                                 "W", "°C", "m"};
@@ -39,6 +42,8 @@ const ExtraColumn* Extra(int column) {
 double ExtraValue(const RankedDesign& design, int column) {
     if (column == kFinderInductanceColumn) return design.inductance;
     if (column == kFinderRippleColumn) return design.ripple;
+    if (column == kFinderCoreLossColumn) return design.coreLoss;
+    if (column == kFinderCopperLossColumn) return design.copperLoss;
     return design.key;
 }
 
@@ -112,8 +117,12 @@ std::string FinderTable::Text(std::size_t row, int column) const {
         return list;
     }
     if (const ExtraColumn* extra = Extra(column)) {
-        return design.calculated ? FormatFixed(ExtraValue(design, column), extra->decimals)
-                                 : std::string();
+        const double value = ExtraValue(design, column);
+        // A loss the model does not tell apart is no figure at all.
+        const bool apart = column != kFinderCoreLossColumn && column != kFinderCopperLossColumn;
+        return design.calculated && (apart || !std::isnan(value))
+                   ? FormatFixed(value, extra->decimals)
+                   : std::string();
     }
     if (column > kFinderCoreColumn && column < kFinderColumnCount) {
         return result_.Figure(design, static_cast<std::size_t>(column - kFinderFirstFigureColumn));

@@ -37,7 +37,8 @@ struct FinderChoices {
 };
 
 // The columns: the core, the ring count, the finder's figures, the inductance under load, the
-// ripple, the stacked core volume, the warnings.
+// ripple, the stacked core volume, the core and the copper loss apart (empty under a model that
+// does not tell them apart), the warnings.
 inline constexpr int kFinderCoreColumn = 0;
 inline constexpr int kFinderRingsColumn = 1;
 inline constexpr int kFinderFirstFigureColumn = 2;
@@ -45,7 +46,9 @@ inline constexpr int kFinderInductanceColumn =
     kFinderFirstFigureColumn + static_cast<int>(kRankFigures.size());
 inline constexpr int kFinderRippleColumn = kFinderInductanceColumn + 1;
 inline constexpr int kFinderVolumeColumn = kFinderRippleColumn + 1;
-inline constexpr int kFinderWarningsColumn = kFinderVolumeColumn + 1;
+inline constexpr int kFinderCoreLossColumn = kFinderVolumeColumn + 1;    // the maker's model only
+inline constexpr int kFinderCopperLossColumn = kFinderCoreLossColumn + 1;  // the maker's model only
+inline constexpr int kFinderWarningsColumn = kFinderCopperLossColumn + 1;
 inline constexpr int kFinderColumnCount = kFinderWarningsColumn + 1;
 
 // The column's name as `zelva-cli rank --json` names it (the sheet's field names; the stacked

@@ -53,8 +53,7 @@ std::string FinderWarningsText(const std::vector<CalculationWarning>& warnings) 
     std::string text;
     for (const CalculationWarning w : warnings) {
         if (!text.empty()) text += "; ";
-        text += w == CalculationWarning::FillFactorExceeded ? "Кзап больше заданного"_w1251
-                                                            : "Индукция больше допустимой"_w1251;
+        text += WarningBrief(w);
     }
     return text;
 }

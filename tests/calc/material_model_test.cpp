@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "calc/cp1251.h"
@@ -40,6 +41,19 @@ TEST(MaterialModels, EachIsFoundByItsIdAndItsName) {
     }
     EXPECT_EQ(ModelFromName("both"), std::nullopt);
     EXPECT_EQ(ModelFromName(""), std::nullopt);
+}
+
+// Each warning says its own thing: a table cell listing two of them must not read alike.
+TEST(CalculationWarnings, EachHasItsOwnNameTextAndBrief) {
+    std::set<std::string_view> names, texts, briefs;
+    for (std::size_t w = 0; w < kWarningCount; ++w) {
+        const auto warning = static_cast<CalculationWarning>(w);
+        EXPECT_TRUE(names.insert(WarningName(warning)).second) << w;
+        EXPECT_TRUE(texts.insert(WarningText(warning)).second) << w;
+        EXPECT_TRUE(briefs.insert(WarningBrief(warning)).second) << w;
+        EXPECT_FALSE(WarningBrief(warning).empty()) << w;
+    }
+    EXPECT_EQ(WarningList(~WarningBits{0}).size(), kWarningCount);
 }
 
 TEST(MaterialModels, TheSheetShowsTheNumbersOfTheSolve) {

@@ -190,7 +190,7 @@ TEST(FinderTableTest, CsvHasTheFieldNamesAndQuotesWhatNeedsIt) {
         "\r\n"
         "Core,RingCount,Turns,Strands,FillFactor,PeakInduction (T),TotalLoss (W),"
         "TemperatureRise (\xC2\xB0\x43),WireLength (m),Inductance (\xC2\xB5H),RippleCurrent (A),"
-        "StackVolume (cm\xC2\xB3),warnings\r\n";
+        "StackVolume (cm\xC2\xB3),CoreLoss (W),CopperLoss (W),warnings\r\n";
     for (std::size_t r = 0; r < 2; ++r) {
         std::string line = table.CoreName(r) == "T50-52" ? "T50-52" : "\"Кольцо 20,\"\"К\"\"-26\"";
         line += ",1";
@@ -226,6 +226,17 @@ TEST(FinderTableTest, LoadInductanceRippleAndStackVolumeAreThoseOfTheDesignAsCho
                       FormatFixed(NumberOf(sheet.CoreVolume) * table.Rings(r), 3))
                 << where;
             EXPECT_EQ(table.Text(r, kFinderFirstFigureColumn), sheet.Turns) << where;
+            // The losses apart: the maker's own figures, which the specified model has not.
+            const MaterialModelInfo& info = ModelInfo(model);
+            std::string core, copper;
+            for (std::size_t f = 0; f < info.figures.size(); ++f) {
+                if (info.figures[f].name == "CoreLoss") core = FormatFixed(result.figures[f].value, 3);
+                if (info.figures[f].name == "CopperLoss")
+                    copper = FormatFixed(result.figures[f].value, 3);
+            }
+            EXPECT_EQ(core.empty(), model == MaterialModel::Specified) << where;
+            EXPECT_EQ(table.Text(r, kFinderCoreLossColumn), core) << where;
+            EXPECT_EQ(table.Text(r, kFinderCopperLossColumn), copper) << where;
         }
     }
 }
