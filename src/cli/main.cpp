@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "cli/catalogue_access.h"
 #include "cli/commands.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     zelva::cli::AddCalcCommand(app);
     zelva::cli::AddCatalogueCommands(app);
     zelva::cli::AddRankCommand(app);
+    zelva::cli::AddReportCommand(app, nullptr, std::vector<std::string>(argv, argv + argc));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

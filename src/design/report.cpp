@@ -150,7 +150,8 @@ ReportTable CoreTable(const DesignSheet& sheet, const std::string& coreName,
 }
 
 ReportTable StackTable(const WoundStack& stack, const ChokeResult& result, double wire) {
-    ReportTable table{std::string("Намотка (по модели maker)"_w1251), {}, {}};
+    ReportTable table{
+        std::string("Намотка по модели "_w1251) + std::string(ModelName(result.model)), {}, {}};
     const auto add = [&](std::string_view label, std::string value, std::string_view unit) {
         table.rows.push_back({std::string(label), {std::move(value)}, std::string(unit)});
     };
@@ -297,7 +298,7 @@ std::optional<StackDrawing> DrawStack(const WoundStack& stack, double d) {
             {std::min(coreOuter, coreInner), -h / 2, std::abs(coreOuter - coreInner), h, R::Core});
     }
     // Dimensions: the finished outer and inner diameter above the section, the height beside it.
-    const double step = std::max(odW * 0.08, 2.0);
+    const double step = std::max(odW * 0.12, 3.5);
     AddDimension(drawing, "FinishedOuterDiameter", cx - odW / 2, hW / 2 + 2 * step, cx + odW / 2,
                  hW / 2 + 2 * step, odW, "D = "_w1251);
     AddDimension(drawing, "FinishedInnerDiameter", cx - idW / 2, hW / 2 + step, cx + idW / 2,
@@ -351,8 +352,10 @@ Report BuildReport(const ReportRequest& request) {
     report.tables.push_back(ConverterTable(sheet, comparison));
     report.tables.push_back(ResultTable(comparison));
 
-    const ChokeResult& drawn = maker;
-    const WoundStack stack = WindStack(StackOf(comparison.runs[1].sheet, drawn));
+    const ComparedRun& drawnRun =
+        comparison.runs[request.drawnModel == MaterialModel::Maker ? 1 : 0];
+    const ChokeResult& drawn = drawnRun.result;
+    const WoundStack stack = WindStack(StackOf(drawnRun.sheet, drawn));
     const double wire = NumberOf(sheet.WireDiameter);
     report.tables.push_back(CoreTable(sheet, request.coreName, stack));
     report.tables.push_back(StackTable(stack, drawn, wire));

@@ -88,8 +88,10 @@ struct ReportRequest {
     DesignSheet sheet;     // inputs and core data as entered; results are recalculated
     std::string coreName;  // Windows-1251; empty without a core
     MakerOptions options;  // what the maker's model is solved at
-    std::string date;      // "2026-12-17"
-    std::string program;   // "Zelvane 1.0.0.1"
+    // The model whose turns the winding's table and drawing show.
+    MaterialModel drawnModel = MaterialModel::Maker;
+    std::string date;     // "2026-12-17"
+    std::string program;  // "Zelvane 1.0.0.1"
 };
 
 // The report of the design under both models. Never throws.
