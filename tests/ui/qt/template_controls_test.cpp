@@ -29,7 +29,7 @@ TEST(DialogTemplateTable, EverySheetFieldIsBoundToTheControlOfItsId) {
         ASSERT_NE(field, nullptr) << control.field;
         EXPECT_EQ(ControlOfField(*field), control.id) << control.field;
         EXPECT_EQ(control.kind, field->group == SheetFieldGroup::Result ? ControlKind::ResultLabel
-                                                                         : ControlKind::Edit)
+                                                                        : ControlKind::Edit)
             << control.field;
         EXPECT_TRUE(bound.insert(control.field).second) << control.field << " bound twice";
     }
@@ -56,27 +56,36 @@ TEST(DialogTemplateTable, IdsAreUniqueAndEveryControlLiesInTheClientArea) {
 // The text a widget shows, with a button's line breaks taken out.
 QString WidgetText(QWidget* widget) {
     if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text().replace(u'\n', u' ');
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text().replace(u'\n', u' ');
     if (auto* box = qobject_cast<QGroupBox*>(widget)) return box->title();
     return {};
 }
 
 bool KindMatches(ControlKind kind, QWidget* widget) {
     switch (kind) {
-        case ControlKind::PushButton: return qobject_cast<QPushButton*>(widget) != nullptr;
-        case ControlKind::CheckBox: return qobject_cast<QCheckBox*>(widget) != nullptr;
-        case ControlKind::Edit: return qobject_cast<QLineEdit*>(widget) != nullptr;
-        case ControlKind::ComboBox: return qobject_cast<ListCombo*>(widget) != nullptr;
+        case ControlKind::PushButton:
+            return qobject_cast<QPushButton*>(widget) != nullptr;
+        case ControlKind::CheckBox:
+            return qobject_cast<QCheckBox*>(widget) != nullptr;
+        case ControlKind::Edit:
+            return qobject_cast<QLineEdit*>(widget) != nullptr;
+        case ControlKind::ComboBox:
+            return qobject_cast<ListCombo*>(widget) != nullptr;
         case ControlKind::Label:
         case ControlKind::ResultLabel:
-        case ControlKind::Icon: return qobject_cast<QLabel*>(widget) != nullptr;
-        case ControlKind::GroupBox: return qobject_cast<QGroupBox*>(widget) != nullptr;
+        case ControlKind::Icon:
+            return qobject_cast<QLabel*>(widget) != nullptr;
+        case ControlKind::GroupBox:
+            return qobject_cast<QGroupBox*>(widget) != nullptr;
     }
     return false;
 }
 
 Qt::Alignment HorizontalAlignment(const TemplateControl& c) {
-    return c.Has(style::kCentred) ? Qt::AlignHCenter : c.Has(style::kRight) ? Qt::AlignRight : Qt::AlignLeft;
+    return c.Has(style::kCentred) ? Qt::AlignHCenter
+           : c.Has(style::kRight) ? Qt::AlignRight
+                                  : Qt::AlignLeft;
 }
 
 TEST_F(RecordingWindowTest, EveryControlFollowsTheTemplateInKindIdTextPlaceAndStyle) {
@@ -85,7 +94,8 @@ TEST_F(RecordingWindowTest, EveryControlFollowsTheTemplateInKindIdTextPlaceAndSt
     const DialogUnits& units = window_->Font().units;
     ASSERT_GT(units.baseX, 0);
     EXPECT_EQ(window_->ClientArea().size(), QSize(units.X(600), units.Y(247)));
-    EXPECT_EQ(window_->windowTitle(), Qt1251("Zelvane - Расчет дросселя на кольцах (Версия Тест2)"_w1251));
+    EXPECT_EQ(window_->windowTitle(),
+              Qt1251("Zelvane - Расчет дросселя на кольцах (Версия Тест2)"_w1251));
 
     for (int i = 0; i < static_cast<int>(dialog.controls.size()); ++i) {
         const TemplateControl& c = dialog.controls[i];
@@ -104,7 +114,8 @@ TEST_F(RecordingWindowTest, EveryControlFollowsTheTemplateInKindIdTextPlaceAndSt
         EXPECT_EQ(WidgetText(widget), Qt1251(c.text));
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, HorizontalAlignment(c));
-            EXPECT_EQ(label->alignment().testFlag(Qt::AlignVCenter), c.Has(style::kVerticallyCentred));
+            EXPECT_EQ(label->alignment().testFlag(Qt::AlignVCenter),
+                      c.Has(style::kVerticallyCentred));
             EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
         }
         if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
@@ -127,7 +138,8 @@ TEST_F(RecordingWindowTest, EveryControlFollowsTheTemplateInKindIdTextPlaceAndSt
     }
 }
 
-TEST_F(RecordingWindowTest, FrameIsAFixedTopLevelWindowWithMinimiseButtonAndTheAboutCommandOnTheBar) {
+TEST_F(RecordingWindowTest,
+       FrameIsAFixedTopLevelWindowWithMinimiseButtonAndTheAboutCommandOnTheBar) {
     Start();
     const Qt::WindowFlags flags = window_->windowFlags();
     EXPECT_TRUE(window_->isWindow());
@@ -140,14 +152,18 @@ TEST_F(RecordingWindowTest, FrameIsAFixedTopLevelWindowWithMinimiseButtonAndTheA
     const QRect screen = window_->screen()->availableGeometry();
     EXPECT_LE((window_->frameGeometry().center() - screen.center()).manhattanLength(), 2);
 
-    // "О программе..." and, after it, the design assistant's command.
+    // "О программе..." and, after it, the design assistant's command and the report's.
     const QList<QAction*> actions = window_->MenuBar().actions();
-    ASSERT_EQ(actions.size(), 2);
+    ASSERT_EQ(actions.size(), 3);
     EXPECT_EQ(actions[0]->text(), Qt1251("О программе..."_w1251));
     EXPECT_EQ(actions[0]->menu(), nullptr);  // nothing drops down
     EXPECT_EQ(actions[1], &window_->FinderAction());
     EXPECT_EQ(actions[1]->text(), Qt1251("Подбор сердечника..."_w1251));
     EXPECT_EQ(actions[1]->menu(), nullptr);
+    EXPECT_EQ(actions[2], &window_->ReportAction());
+    EXPECT_EQ(actions[2]->text(), Qt1251("Отчёт..."_w1251));
+    EXPECT_EQ(actions[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_EQ(actions[2]->menu(), nullptr);
     EXPECT_FALSE(window_->MenuBar().isNativeMenuBar());
     actions[0]->trigger();
     EXPECT_EQ(events_, (std::vector<Event>{{ctl::kAboutCommand, Notification::Command}}));
@@ -184,7 +200,8 @@ TEST_F(QtDialogTest, AfterStartUpOnlyTheSevenCoreFieldsAreDisabledAndTheFocusIsO
     const DialogTemplate& dialog = MainDialogTemplate();
     for (int i = 0; i < static_cast<int>(dialog.controls.size()); ++i) {
         const int id = dialog.controls[i].id;
-        EXPECT_EQ(window_->ControlAt(i)->isEnabled(), !coreFields.contains(id)) << "control #" << i + 1;
+        EXPECT_EQ(window_->ControlAt(i)->isEnabled(), !coreFields.contains(id))
+            << "control #" << i + 1;
     }
     EXPECT_EQ(QApplication::focusWidget(), window_->Control(ctl::kCalculate));
     // The first core in sorted order is selected, its data shown and calculated.
