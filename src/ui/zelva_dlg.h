@@ -78,9 +78,7 @@ public:
     // calculation would read it and the chosen core (date and program left for the window).
     ReportRequest ReportOfDesign();
     // Runs after every calculation that the dialog has shown (OnCalculate); none by default.
-    void SetCalculationListener(std::function<void()> listener) {
-        calculated_ = std::move(listener);
-    }
+    void SetCalculationListener(std::function<void()> listener) { calculated_ = std::move(listener); }
 
     // Read-only views of the state, for the window and for tests.
     const DesignSheet& sheet() const { return Sheet; }

@@ -29,7 +29,7 @@ TEST(DialogTemplateTable, EverySheetFieldIsBoundToTheControlOfItsId) {
         ASSERT_NE(field, nullptr) << control.field;
         EXPECT_EQ(ControlOfField(*field), control.id) << control.field;
         EXPECT_EQ(control.kind, field->group == SheetFieldGroup::Result ? ControlKind::ResultLabel
-                                                                        : ControlKind::Edit)
+                                                                         : ControlKind::Edit)
             << control.field;
         EXPECT_TRUE(bound.insert(control.field).second) << control.field << " bound twice";
     }
@@ -56,36 +56,27 @@ TEST(DialogTemplateTable, IdsAreUniqueAndEveryControlLiesInTheClientArea) {
 // The text a widget shows, with a button's line breaks taken out.
 QString WidgetText(QWidget* widget) {
     if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        return button->text().replace(u'\n', u' ');
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text().replace(u'\n', u' ');
     if (auto* box = qobject_cast<QGroupBox*>(widget)) return box->title();
     return {};
 }
 
 bool KindMatches(ControlKind kind, QWidget* widget) {
     switch (kind) {
-        case ControlKind::PushButton:
-            return qobject_cast<QPushButton*>(widget) != nullptr;
-        case ControlKind::CheckBox:
-            return qobject_cast<QCheckBox*>(widget) != nullptr;
-        case ControlKind::Edit:
-            return qobject_cast<QLineEdit*>(widget) != nullptr;
-        case ControlKind::ComboBox:
-            return qobject_cast<ListCombo*>(widget) != nullptr;
+        case ControlKind::PushButton: return qobject_cast<QPushButton*>(widget) != nullptr;
+        case ControlKind::CheckBox: return qobject_cast<QCheckBox*>(widget) != nullptr;
+        case ControlKind::Edit: return qobject_cast<QLineEdit*>(widget) != nullptr;
+        case ControlKind::ComboBox: return qobject_cast<ListCombo*>(widget) != nullptr;
         case ControlKind::Label:
         case ControlKind::ResultLabel:
-        case ControlKind::Icon:
-            return qobject_cast<QLabel*>(widget) != nullptr;
-        case ControlKind::GroupBox:
-            return qobject_cast<QGroupBox*>(widget) != nullptr;
+        case ControlKind::Icon: return qobject_cast<QLabel*>(widget) != nullptr;
+        case ControlKind::GroupBox: return qobject_cast<QGroupBox*>(widget) != nullptr;
     }
     return false;
 }
 
 Qt::Alignment HorizontalAlignment(const TemplateControl& c) {
-    return c.Has(style::kCentred) ? Qt::AlignHCenter
-           : c.Has(style::kRight) ? Qt::AlignRight
-                                  : Qt::AlignLeft;
+    return c.Has(style::kCentred) ? Qt::AlignHCenter : c.Has(style::kRight) ? Qt::AlignRight : Qt::AlignLeft;
 }
 
 TEST_F(RecordingWindowTest, EveryControlFollowsTheTemplateInKindIdTextPlaceAndStyle) {
@@ -94,8 +85,7 @@ TEST_F(RecordingWindowTest, EveryControlFollowsTheTemplateInKindIdTextPlaceAndSt
     const DialogUnits& units = window_->Font().units;
     ASSERT_GT(units.baseX, 0);
     EXPECT_EQ(window_->ClientArea().size(), QSize(units.X(600), units.Y(247)));
-    EXPECT_EQ(window_->windowTitle(),
-              Qt1251("Zelvane - Расчет дросселя на кольцах (Версия Тест2)"_w1251));
+    EXPECT_EQ(window_->windowTitle(), Qt1251("Zelvane - Расчет дросселя на кольцах (Версия Тест2)"_w1251));
 
     for (int i = 0; i < static_cast<int>(dialog.controls.size()); ++i) {
         const TemplateControl& c = dialog.controls[i];
@@ -114,8 +104,7 @@ TEST_F(RecordingWindowTest, EveryControlFollowsTheTemplateInKindIdTextPlaceAndSt
         EXPECT_EQ(WidgetText(widget), Qt1251(c.text));
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, HorizontalAlignment(c));
-            EXPECT_EQ(label->alignment().testFlag(Qt::AlignVCenter),
-                      c.Has(style::kVerticallyCentred));
+            EXPECT_EQ(label->alignment().testFlag(Qt::AlignVCenter), c.Has(style::kVerticallyCentred));
             EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
         }
         if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
@@ -138,8 +127,7 @@ TEST_F(RecordingWindowTest, EveryControlFollowsTheTemplateInKindIdTextPlaceAndSt
     }
 }
 
-TEST_F(RecordingWindowTest,
-       FrameIsAFixedTopLevelWindowWithMinimiseButtonAndTheAboutCommandOnTheBar) {
+TEST_F(RecordingWindowTest, FrameIsAFixedTopLevelWindowWithMinimiseButtonAndTheAboutCommandOnTheBar) {
     Start();
     const Qt::WindowFlags flags = window_->windowFlags();
     EXPECT_TRUE(window_->isWindow());
@@ -200,8 +188,7 @@ TEST_F(QtDialogTest, AfterStartUpOnlyTheSevenCoreFieldsAreDisabledAndTheFocusIsO
     const DialogTemplate& dialog = MainDialogTemplate();
     for (int i = 0; i < static_cast<int>(dialog.controls.size()); ++i) {
         const int id = dialog.controls[i].id;
-        EXPECT_EQ(window_->ControlAt(i)->isEnabled(), !coreFields.contains(id))
-            << "control #" << i + 1;
+        EXPECT_EQ(window_->ControlAt(i)->isEnabled(), !coreFields.contains(id)) << "control #" << i + 1;
     }
     EXPECT_EQ(QApplication::focusWidget(), window_->Control(ctl::kCalculate));
     // The first core in sorted order is selected, its data shown and calculated.
