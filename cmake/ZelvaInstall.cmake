@@ -63,7 +63,7 @@ endif()
 
 install(FILES README.md LICENSE ${ZELVA_PACKAGING_DIR}/copyright ${ZELVA_PACKAGING_OUT}/changelog.gz
   DESTINATION ${ZELVA_INSTALL_DOCDIR})
-install(FILES docs/zelva-main.png docs/zelva-assistant.png docs/models.md
+install(FILES docs/zelva-main.png docs/zelva-assistant.png docs/zelva-report.png docs/models.md
   DESTINATION ${ZELVA_INSTALL_DOCDIR}/docs)
 
 if(TARGET Zelva)
