@@ -30,6 +30,10 @@ void AddCalcCommand(CLI::App& app);
 void AddCatalogueCommands(CLI::App& app);  // cores, ring, add, delete
 void AddRankCommand(CLI::App& app);
 
+// Parses the command line and runs the command: help and version on stdout, a message on stderr
+// for an argument not understood or a Failure; the exit status.
+int RunCommandLine(CLI::App& app, int argc, char** argv);
+
 // The report's PDF (bytes; empty when it could not be drawn).
 using ReportRenderer = std::string (*)(const Report& report);
 // report: with a renderer, writes the PDF; without one (zelva-cli, which has no Qt), runs the

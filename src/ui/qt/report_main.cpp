@@ -29,17 +29,5 @@ int main(int argc, char** argv) {
     CLI::App app{"Zelvane: the design report as a PDF"};
     app.require_subcommand(1);
     zelva::cli::AddReportCommand(app, &zelva::RenderReportPdf, {});
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
-        return 0;
-    } catch (const CLI::ParseError& e) {
-        std::cerr << "zelva-cli: " << zelva::cli::EscapeForMessage(e.what()) << '\n';
-        return zelva::cli::kExitUsage;
-    } catch (const zelva::cli::Failure& e) {
-        std::cerr << "zelva-cli: " << zelva::cli::EscapeForMessage(e.what()) << '\n';
-        return e.status;
-    }
-    return 0;
+    return zelva::cli::RunCommandLine(app, argc, argv);
 }
