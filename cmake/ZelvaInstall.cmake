@@ -31,7 +31,14 @@ install(TARGETS zelva-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${ZELVA_SHIPPED_CATALOGUE} DESTINATION ${ZELVA_INSTALL_DATADIR})
 # zelva-cli, as the launcher, finds the shipped catalogue relative to itself.
 file(RELATIVE_PATH ZELVA_BIN_TO_DATA /${CMAKE_INSTALL_BINDIR} /${ZELVA_INSTALL_DATADIR})
-target_compile_definitions(zelva-cli PRIVATE ZELVA_CLI_TO_DATA="${ZELVA_BIN_TO_DATA}")
+target_compile_definitions(zelva_cli_commands PRIVATE ZELVA_CLI_TO_DATA="${ZELVA_BIN_TO_DATA}")
+# zelva-cli report runs the report program, which is no command of its own for users.
+set(ZELVA_INSTALL_LIBEXECDIR ${CMAKE_INSTALL_LIBEXECDIR}/zelvane)
+file(RELATIVE_PATH ZELVA_BIN_TO_REPORT /${CMAKE_INSTALL_BINDIR} /${ZELVA_INSTALL_LIBEXECDIR})
+target_compile_definitions(zelva_cli_commands PRIVATE ZELVA_CLI_TO_REPORT="${ZELVA_BIN_TO_REPORT}")
+if(TARGET zelva-report)
+  install(TARGETS zelva-report RUNTIME DESTINATION ${ZELVA_INSTALL_LIBEXECDIR})
+endif()
 
 # zelva-cli's manual page from its --help; run through PATH so that it names itself zelva-cli.
 # Sanitizer builds are for testing, never installed: they do without it.
@@ -56,7 +63,7 @@ endif()
 
 install(FILES README.md LICENSE ${ZELVA_PACKAGING_DIR}/copyright ${ZELVA_PACKAGING_OUT}/changelog.gz
   DESTINATION ${ZELVA_INSTALL_DOCDIR})
-install(FILES docs/zelva-main.png docs/zelva-assistant.png docs/models.md
+install(FILES docs/zelva-main.png docs/zelva-assistant.png docs/zelva-report.png docs/models.md
   DESTINATION ${ZELVA_INSTALL_DOCDIR}/docs)
 
 if(TARGET Zelva)

@@ -16,6 +16,7 @@ test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   locales
   dpkg-dev file help2man lintian desktop-file-utils appstream
+  poppler-utils
 )
 
 packages=("${run_packages[@]}")

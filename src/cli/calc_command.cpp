@@ -18,6 +18,7 @@
 #include "cli/model_options.h"
 #include "cli/model_output.h"
 #include "cli/sheet_arguments.h"
+#include "cli/sheet_source.h"
 #include "design/model_comparison.h"
 #include "files/calculation_file.h"
 
@@ -25,28 +26,11 @@ namespace zelva::cli {
 namespace {
 
 struct CalcOptions {
-    std::vector<std::string> assignments;
-    std::optional<std::string> catalogue;
-    std::optional<std::string> core;
-    std::optional<std::string> load;
+    SheetSource source;
     std::optional<std::string> save;
     bool json = false;
     ModelOptions model;
 };
-
-// The first core in list order whose name begins with `prefix` (letter case ignored), as the
-// dialog selects a remembered core; its full name.
-std::string SelectCore(const std::string& catalogueFile, const std::string& prefix,
-                       DesignSheet& sheet) {
-    const std::string text = ReadCatalogueText(catalogueFile);
-    const std::vector<std::string> names = SortCoreNames(ScanCoreNames(text));
-    const int index = FindItemByPrefix(names, prefix, 0);
-    if (index < 0)
-        throw Failure(kExitFile, "no core named '" + QuotedName(Cp1251ToUtf8(prefix)) + "'");
-    const std::string& name = names[static_cast<std::size_t>(index)];
-    ApplyCoreToSheet(text, name, sheet);
-    return name;
-}
 
 void Save(const CalcOptions& options, const DesignSheet& sheet, const std::string& coreName) {
     if (!options.save) return;
@@ -78,24 +62,10 @@ void PrintJson(nlohmann::json object, const std::optional<CatalogueLocation>& ca
 }
 
 void RunCalc(const CalcOptions& options) {
-    DesignSheet sheet;
-    std::string pendingCore;
-    if (options.load) {
-        const RecordFileRead read = ReadCalculationFile(*options.load, sheet, pendingCore);
-        if (!read.opened) throw Failure(kExitFile, "cannot open '" + *options.load + "'");
-        if (read.error != RecordReadError::None) {
-            throw Failure(kExitFile,
-                          *options.load + ": " + std::string(RecordReadMessage(read.error)));
-        }
-    }
-    if (options.core) pendingCore = Utf8ToCp1251(*options.core);
-    std::string coreName;
-    std::optional<CatalogueLocation> catalogue;  // read only for a core
-    if (!pendingCore.empty()) {
-        catalogue = FindCatalogueToRead(options.catalogue);
-        coreName = SelectCore(catalogue->file, pendingCore, sheet);
-    }
-    ApplyAssignments(options.assignments, sheet);
+    PreparedSheet prepared = PrepareSheet(options.source);
+    DesignSheet& sheet = prepared.sheet;
+    const std::string& coreName = prepared.coreName;
+    const std::optional<CatalogueLocation>& catalogue = prepared.catalogue;
     const MakerOptions maker = options.model.Maker();
     if (options.model.Both()) {
         // Both models read the same texts and rewrite the inputs alike.
@@ -125,11 +95,7 @@ void AddCalcCommand(CLI::App& app) {
     CLI::App* calc = app.add_subcommand(
         "calc", "Calculate a choke: a new sheet, --load, --core, FIELD=TEXT, then --save");
     calc->footer(FieldListHelp());
-    calc->add_option("assignments", options->assignments, "FIELD=TEXT settings of the sheet");
-    AddCatalogueFileOption(*calc, options->catalogue);
-    calc->add_option("--core", options->core,
-                     "Select the first core whose name begins with NAME (case ignored)");
-    calc->add_option("--load", options->load, "Read a calculation file first");
+    AddSheetSourceOptions(*calc, options->source);
     calc->add_option("--save", options->save, "Write the calculation file afterwards");
     calc->add_flag("--json", options->json, "Print one JSON object");
     AddModelOptions(*calc, options->model);

@@ -5,9 +5,14 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
+}
+
+namespace zelva {
+struct Report;
 }
 
 namespace zelva::cli {
@@ -24,5 +29,15 @@ struct Failure : std::runtime_error {
 void AddCalcCommand(CLI::App& app);
 void AddCatalogueCommands(CLI::App& app);  // cores, ring, add, delete
 void AddRankCommand(CLI::App& app);
+
+// Parses the command line and runs the command: help and version on stdout, a message on stderr
+// for an argument not understood or a Failure; the exit status.
+int RunCommandLine(CLI::App& app, int argc, char** argv);
+
+// The report's PDF (bytes; empty when it could not be drawn).
+using ReportRenderer = std::string (*)(const Report& report);
+// report: with a renderer, writes the PDF; without one (zelva-cli, which has no Qt), runs the
+// report program beside it with `arguments` (the program's own, argv[0] first) once they check.
+void AddReportCommand(CLI::App& app, ReportRenderer render, std::vector<std::string> arguments);
 
 }  // namespace zelva::cli

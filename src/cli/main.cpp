@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "cli/catalogue_access.h"
 #include "cli/commands.h"
@@ -15,23 +16,6 @@ int main(int argc, char** argv) {
     zelva::cli::AddCalcCommand(app);
     zelva::cli::AddCatalogueCommands(app);
     zelva::cli::AddRankCommand(app);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
-        return 0;
-    } catch (const CLI::CallForAllHelp&) {
-        std::cout << app.help("", CLI::AppFormatMode::All);
-        return 0;
-    } catch (const CLI::CallForVersion& e) {
-        std::cout << e.what() << '\n';
-        return 0;
-    } catch (const CLI::ParseError& e) {
-        std::cerr << "zelva-cli: " << zelva::cli::EscapeForMessage(e.what()) << '\n';
-        return zelva::cli::kExitUsage;
-    } catch (const zelva::cli::Failure& e) {
-        std::cerr << "zelva-cli: " << zelva::cli::EscapeForMessage(e.what()) << '\n';
-        return e.status;
-    }
-    return 0;
+    zelva::cli::AddReportCommand(app, nullptr, std::vector<std::string>(argv, argv + argc));
+    return zelva::cli::RunCommandLine(app, argc, argv);
 }

@@ -12,6 +12,7 @@
 #include "calc/design_sheet.h"
 #include "catalogue/catalogue_file.h"
 #include "design/design_curves.h"
+#include "design/report.h"
 #include "files/safe_file.h"
 #include "ui/window_interface.h"
 
@@ -73,6 +74,9 @@ public:
     // typed so far).
     enum class CoreChoice { Chosen, NotListed, DimensionEntry };
     CoreChoice ChooseCoreAndRings(const std::string& name, int listIndex, int rings);
+    // The report of the design in the controls, for the report's preview: the sheet as the next
+    // calculation would read it and the chosen core (date and program left for the window).
+    ReportRequest ReportOfDesign();
     // Runs after every calculation that the dialog has shown (OnCalculate); none by default.
     void SetCalculationListener(std::function<void()> listener) { calculated_ = std::move(listener); }
 

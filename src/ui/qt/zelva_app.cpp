@@ -7,6 +7,7 @@
 
 #include "ui/qt/assistant_window.h"
 #include "ui/qt/qt_translation.h"
+#include "ui/qt/report_window.h"
 #include "ui/qt/zelva_window.h"
 #include "ui/zelva_dlg.h"
 
@@ -17,8 +18,10 @@ void RunMainDialog(ZelvaWindow& window) {
     window.SetHandlers([&] { dialog->OnInitDialog(); },
                        [&](int id, Notification code) { dialog->OnCommand(id, code); });
     auto assistant = std::make_unique<AssistantLauncher>(window, *dialog);
+    auto report = std::make_unique<ReportLauncher>(window, *dialog);
     window.RunModal();
     // The run has ended: the dialog goes, and nothing that the window still does reaches it.
+    report.reset();
     assistant.reset();
     window.SetHandlers({}, {});
     dialog.reset();

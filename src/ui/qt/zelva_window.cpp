@@ -39,6 +39,10 @@ ZelvaWindow::ZelvaWindow(QWidget* parent)
     finderAction_ = menuBar_->addAction(ToQt("Подбор сердечника..."_w1251));
     finderAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(finderAction_, &QAction::triggered, this, &ZelvaWindow::FinderRequested);
+    // The design report's preview; Ctrl+P opens it too.
+    reportAction_ = menuBar_->addAction(ToQt("Отчёт..."_w1251));
+    reportAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(reportAction_, &QAction::triggered, this, &ZelvaWindow::ReportRequested);
 
     client_ = new QWidget(this);
     client_->setFixedSize(font_.units.ClientSize(dialog));

@@ -43,6 +43,7 @@ public:
     QWidget& ClientArea() const { return *client_; }
     QMenuBar& MenuBar() const { return *menuBar_; }
     QAction& FinderAction() const { return *finderAction_; }
+    QAction& ReportAction() const { return *reportAction_; }
     const DialogFont& Font() const { return font_; }
     ButtonTips* Tips() const { return tips_; }
 
@@ -76,6 +77,8 @@ signals:
     void FirstShown();
     // The menu bar's "Подбор сердечника..." or Ctrl+F.
     void FinderRequested();
+    // The menu bar's "Отчёт..." or Ctrl+P.
+    void ReportRequested();
 
 public slots:
     // Escape, the close button, the system menu's Close and Alt+F4 all come here: they are the
@@ -96,6 +99,7 @@ private:
     DialogFont font_;
     QMenuBar* menuBar_ = nullptr;
     QAction* finderAction_ = nullptr;
+    QAction* reportAction_ = nullptr;
     QWidget* client_ = nullptr;
     QVector<QWidget*> controls_;  // template order
     QHash<int, QWidget*> byId_;

@@ -140,14 +140,18 @@ TEST_F(RecordingWindowTest, FrameIsAFixedTopLevelWindowWithMinimiseButtonAndTheA
     const QRect screen = window_->screen()->availableGeometry();
     EXPECT_LE((window_->frameGeometry().center() - screen.center()).manhattanLength(), 2);
 
-    // "О программе..." and, after it, the design assistant's command.
+    // "О программе..." and, after it, the design assistant's command and the report's.
     const QList<QAction*> actions = window_->MenuBar().actions();
-    ASSERT_EQ(actions.size(), 2);
+    ASSERT_EQ(actions.size(), 3);
     EXPECT_EQ(actions[0]->text(), Qt1251("О программе..."_w1251));
     EXPECT_EQ(actions[0]->menu(), nullptr);  // nothing drops down
     EXPECT_EQ(actions[1], &window_->FinderAction());
     EXPECT_EQ(actions[1]->text(), Qt1251("Подбор сердечника..."_w1251));
     EXPECT_EQ(actions[1]->menu(), nullptr);
+    EXPECT_EQ(actions[2], &window_->ReportAction());
+    EXPECT_EQ(actions[2]->text(), Qt1251("Отчёт..."_w1251));
+    EXPECT_EQ(actions[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_EQ(actions[2]->menu(), nullptr);
     EXPECT_FALSE(window_->MenuBar().isNativeMenuBar());
     actions[0]->trigger();
     EXPECT_EQ(events_, (std::vector<Event>{{ctl::kAboutCommand, Notification::Command}}));
