@@ -174,8 +174,8 @@ ReportTable StackTable(const WoundStack& stack, const ChokeResult& result, doubl
     return table;
 }
 
-std::vector<ReportChart> Charts(const ModelComparison& comparison, const std::string& coreName,
-                                const MakerOptions& options) {
+// Each model's curves at the core temperature its design was solved at.
+std::vector<ReportChart> Charts(const ModelComparison& comparison, const std::string& coreName) {
     ReportChart inductance{std::string("Индуктивность от постоянного тока"_w1251),
                            std::string("I, А"_w1251),
                            std::string("L, мкГн"_w1251),
@@ -190,7 +190,7 @@ std::vector<ReportChart> Charts(const ModelComparison& comparison, const std::st
     for (const ComparedRun& run : comparison.runs) {
         CalculatedDesign calculated = UncalculatedDesign(run.sheet);
         calculated.result = run.result;
-        calculated.stack.coreTemperature = options.coreTemperature;
+        calculated.stack.coreTemperature = SolvedCoreTemperature(run.result);  // its heat
         const std::string name(ModelName(run.model));
         if (const std::optional<CurveDesign> design = CurveDesignOf(calculated, coreName)) {
             ReportCurve curve{name, InductanceCurve(run.model, *design, kCurvePoints),
@@ -359,7 +359,7 @@ Report BuildReport(const ReportRequest& request) {
     const double wire = NumberOf(sheet.WireDiameter);
     report.tables.push_back(CoreTable(sheet, request.coreName, stack));
     report.tables.push_back(StackTable(stack, drawn, wire));
-    report.charts = Charts(comparison, request.coreName, request.options);
+    report.charts = Charts(comparison, request.coreName);
     report.drawing = DrawStack(stack, wire);
     report.warnings = WarningLines(comparison);
     return report;

@@ -21,8 +21,8 @@ namespace {
 
 constexpr double kMarginMm = 10;
 constexpr double kGutterMm = 6;
-constexpr double kChartHeightMm = 52;
-constexpr double kDrawingHeightMm = 62;
+constexpr double kChartHeightMm = 46;
+constexpr double kDrawingHeightMm = 52;
 constexpr const char* kFontFamily = "DejaVu Sans";
 
 QFont ReportFont(double points, bool bold = false) {
@@ -125,7 +125,7 @@ struct TableGeometry {
     }
 };
 
-constexpr double kTablePoints = 6.5;
+constexpr double kTablePoints = 6.0;
 
 QString RowLabel(const ReportRow& row, const TableGeometry& g) {
     if (!g.unitsInLabels || row.unit.empty()) return ToQt(row.label);
@@ -147,9 +147,12 @@ TableGeometry MeasureTable(QPainter& painter, const ReportTable& table, double w
                 std::max(g.valueWidths[c], TextWidth(painter, font, ToQt(row.values[c])));
         g.unitWidth = std::max(g.unitWidth, TextWidth(painter, font, ToQt(row.unit)));
     }
+    // Beside two values and their difference the labels keep room of their own: a value with a
+    // note wraps rather than a label over four lines.
+    const double widest = width * (columns >= 3 ? 0.15 : 0.3);
     double used = g.unitWidth + kPadMm;
     for (double& w : g.valueWidths) {
-        w = std::min(w + kPadMm * 2, width * 0.3);
+        w = std::min(w + kPadMm * 2, widest);
         used += w;
     }
     // A table of many columns has no room for the units apart: they follow the labels.
@@ -476,6 +479,14 @@ bool PaintReport(QPagedPaintDevice& device, const Report& report) {
     }
     const double column = layout.ColumnWidth();
     for (const ReportTable& table : report.tables) {
+        // A table of two values and their difference runs across the page: in a column its
+        // labels would wrap over several lines.
+        if (table.columns.size() >= 3) {
+            const TableGeometry g = MeasureTable(painter, table, width);
+            layout.Full(g.Height() + 2,
+                        [&](QPointF at, double w) { PaintTable(painter, table, g, at, w); });
+            continue;
+        }
         const TableGeometry g = MeasureTable(painter, table, column);
         layout.InColumn(g.Height() + 2,
                         [&](QPointF at, double w) { PaintTable(painter, table, g, at, w); });
