@@ -228,8 +228,8 @@ template <typename Found>
 void ForEachLabelLine(std::string_view body, std::span<const std::string_view> labels,
                       Found found) {
     // The rest of the name's own line is no label line.
-    for (std::size_t line = NextLineStart(body, 0); line != std::string_view::npos && line < body.size();
-         line = NextLineStart(body, line)) {
+    for (std::size_t line = NextLineStart(body, 0);
+         line != std::string_view::npos && line < body.size(); line = NextLineStart(body, line)) {
         const std::size_t start = SkipBlanks(body, line);
         const std::string_view rest = body.substr(start);
         for (std::size_t l = 0; l < labels.size(); ++l) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_process.h"
 #include "support/reference_designs.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
@@ -13,15 +14,8 @@
 namespace zelva {
 namespace {
 
-test::ProcessResult Cli(const std::vector<std::string>& arguments, const test::TempDir& dir) {
-    return test::RunProcess(ZELVA_CLI, arguments, dir.path());
-}
-
-void InstallShippedCatalogue(const test::TempDir& dir) {
-    test::WriteFileBytes(
-        dir / "BaseRingCores.txt",
-        test::ReadFileBytes(std::string(ZELVA_SOURCE_DIR) + "/data/BaseRingCores.txt"));
-}
+using test::Cli;
+using test::InstallShippedCatalogue;
 
 TEST(CliCalc, JsonOfEachReferenceDesignIsTheDialogsTexts) {
     test::TempDir dir;

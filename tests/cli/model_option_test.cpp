@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_process.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 
@@ -16,15 +17,8 @@ namespace {
 
 using ::testing::HasSubstr;
 
-test::ProcessResult Cli(const std::vector<std::string>& arguments, const test::TempDir& dir) {
-    return test::RunProcess(ZELVA_CLI, arguments, dir.path());
-}
-
-void InstallShippedCatalogue(const test::TempDir& dir) {
-    test::WriteFileBytes(
-        dir / "BaseRingCores.txt",
-        test::ReadFileBytes(std::string(ZELVA_SOURCE_DIR) + "/data/BaseRingCores.txt"));
-}
+using test::Cli;
+using test::InstallShippedCatalogue;
 
 nlohmann::json Json(const std::vector<std::string>& arguments, const test::TempDir& dir) {
     const auto run = Cli(arguments, dir);

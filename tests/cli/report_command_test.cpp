@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_process.h"
 #include "support/failing_fs.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
@@ -16,15 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-test::ProcessResult Cli(const std::vector<std::string>& arguments, const test::TempDir& dir) {
-    return test::RunProcess(ZELVA_CLI, arguments, dir.path());
-}
-
-void InstallShippedCatalogue(const test::TempDir& dir) {
-    test::WriteFileBytes(
-        dir / "BaseRingCores.txt",
-        test::ReadFileBytes(std::string(ZELVA_SOURCE_DIR) + "/data/BaseRingCores.txt"));
-}
+using test::Cli;
+using test::InstallShippedCatalogue;
 
 // The PDF's text as pdftotext (poppler-utils) lays it out, a table's row on one line.
 std::string PdfText(const fs::path& pdf, const test::TempDir& dir) {

@@ -230,7 +230,8 @@ TEST(FinderTableTest, LoadInductanceRippleAndStackVolumeAreThoseOfTheDesignAsCho
             const MaterialModelInfo& info = ModelInfo(model);
             std::string core, copper;
             for (std::size_t f = 0; f < info.figures.size(); ++f) {
-                if (info.figures[f].name == "CoreLoss") core = FormatFixed(result.figures[f].value, 3);
+                if (info.figures[f].name == "CoreLoss")
+                    core = FormatFixed(result.figures[f].value, 3);
                 if (info.figures[f].name == "CopperLoss")
                     copper = FormatFixed(result.figures[f].value, 3);
             }
