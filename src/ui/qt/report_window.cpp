@@ -24,9 +24,9 @@ namespace zelva {
 ReportWindow::ReportWindow(QWidget* parent, const ReportRequest& request)
     : QDialog(parent), presenter_(std::make_unique<ReportPresenter>(*this, request)) {
     setWindowTitle(ToQt("Отчёт"_w1251));
-    auto* printer = new QPrinter(QPrinter::HighResolution);
-    printer->setPageSize(QPageSize(QPageSize::A4));
-    preview_ = new QPrintPreviewWidget(printer, this);
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setPageSize(QPageSize(QPageSize::A4));
+    preview_ = new QPrintPreviewWidget(printer_.get(), this);
     preview_->setParent(this);
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* target) {
         if (shown_ != nullptr) PaintReport(*target, *shown_);
@@ -56,7 +56,9 @@ ReportWindow::ReportWindow(QWidget* parent, const ReportRequest& request)
     presenter_->Open();
 }
 
-ReportWindow::~ReportWindow() = default;
+ReportWindow::~ReportWindow() {
+    delete preview_;  // before the printer it paints on
+}
 
 void ReportWindow::ShowReport(const Report& report) {
     shown_ = &report;

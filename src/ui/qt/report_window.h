@@ -10,6 +10,7 @@
 #include "ui/report_presenter.h"
 
 class QLabel;
+class QPrinter;
 class QPrintPreviewWidget;
 
 namespace zelva {
@@ -37,6 +38,8 @@ public:
 
 private:
     std::unique_ptr<ReportPresenter> presenter_;
+    // The preview's printer: the preview widget does not own a printer it is given.
+    std::unique_ptr<QPrinter> printer_;
     QPrintPreviewWidget* preview_ = nullptr;
     QLabel* status_ = nullptr;
     const Report* shown_ = nullptr;
