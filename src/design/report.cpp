@@ -57,6 +57,18 @@ bool AllFinite(const ChokeResult& r) {
 
 // What follows from the inputs for the converter: the duty cycle, the time the switch is on and
 // the volt-time product across the choke then, and the currents under each model.
+// A model as the window names it ("Основная", "Производителя").
+std::string ModelLabel(MaterialModel model) {
+    return std::string(ModelInfo(model).label);
+}
+
+// A column for each model of the comparison.
+std::vector<std::string> ModelColumns(const ModelComparison& comparison) {
+    std::vector<std::string> columns;
+    for (const ComparedRun& run : comparison.runs) columns.push_back(ModelLabel(run.model));
+    return columns;
+}
+
 ReportTable ConverterTable(const DesignSheet& sheet, const ModelComparison& comparison) {
     const double vin = NumberOf(sheet.PulseVoltage);
     const double vout = NumberOf(sheet.OutputVoltage);
@@ -64,8 +76,7 @@ ReportTable ConverterTable(const DesignSheet& sheet, const ModelComparison& comp
     const double frequency = NumberOf(sheet.FrequencyKhz);
     const double duty = vout / vin;
     const double onTime = duty / frequency * 1000;  // µs
-    ReportTable table{
-        std::string("Преобразователь"_w1251), {std::string("specified"), std::string("maker")}, {}};
+    ReportTable table{std::string("Преобразователь"_w1251), ModelColumns(comparison), {}};
     // The same figure under both models.
     const auto both = [&](std::string_view label, double value, int decimals,
                           std::string_view unit) {
@@ -100,9 +111,8 @@ std::string FigureCell(const std::string& figure, const FigureNote* note) {
 
 ReportTable ResultTable(const ModelComparison& comparison) {
     ReportTable table{
-        std::string("Результаты расчета по двум моделям"_w1251),
-        {std::string("specified"), std::string("maker"), std::string("разница"_w1251)},
-        {}};
+        std::string("Результаты расчета по двум моделям"_w1251), ModelColumns(comparison), {}};
+    table.columns.push_back(std::string("разница"_w1251));
     for (const ComparisonRow& r : comparison.rows) {
         const bool figure = FindSheetField(r.name) == nullptr;
         ReportRow row =
@@ -150,8 +160,7 @@ ReportTable CoreTable(const DesignSheet& sheet, const std::string& coreName,
 }
 
 ReportTable StackTable(const WoundStack& stack, const ChokeResult& result, double wire) {
-    ReportTable table{
-        std::string("Намотка по модели "_w1251) + std::string(ModelName(result.model)), {}, {}};
+    ReportTable table{std::string("Намотка, модель: "_w1251) + ModelLabel(result.model), {}, {}};
     const auto add = [&](std::string_view label, std::string value, std::string_view unit) {
         table.rows.push_back({std::string(label), {std::move(value)}, std::string(unit)});
     };
@@ -191,7 +200,7 @@ std::vector<ReportChart> Charts(const ModelComparison& comparison, const std::st
         CalculatedDesign calculated = UncalculatedDesign(run.sheet);
         calculated.result = run.result;
         calculated.stack.coreTemperature = SolvedCoreTemperature(run.result);  // its heat
-        const std::string name(ModelName(run.model));
+        const std::string name = ModelLabel(run.model);
         if (const std::optional<CurveDesign> design = CurveDesignOf(calculated, coreName)) {
             ReportCurve curve{name, InductanceCurve(run.model, *design, kCurvePoints),
                               CurvePoint{design->current, run.result.inductance}};
@@ -212,8 +221,8 @@ std::vector<std::string> WarningLines(const ModelComparison& comparison) {
         const ComparedRun& run = comparison.runs[m];
         const auto& warnings = m == 0 ? comparison.specifiedWarnings : comparison.makerWarnings;
         for (const CalculationWarning warning : warnings) {
-            std::string line =
-                std::string(ModelName(run.model)) + ": " + std::string(WarningText(warning));
+            std::string line = std::string("Модель "_w1251) + ModelLabel(run.model) + ": " +
+                               std::string(WarningText(warning));
             if (warning == CalculationWarning::InductionExceeded) {
                 const MaterialData* material = MaterialByCode(run.sheet.MaterialCode);
                 line += std::string(" Предел материала"_w1251) +

@@ -53,7 +53,7 @@ TEST_F(CliReport, APageOfA4WithTheDesignAsTextAndEveryFontEmbedded) {
 
     const std::string text = PdfText(pdf, dir);
     for (const std::string expected :
-         {"T106-26", "Число витков", "specified", "maker", "Коэффициент заполнения", "0.500",
+         {"T106-26", "Число витков", "Основная", "Производителя", "Коэффициент заполнения", "0.500",
           "Слоев", "Готовый размер: наружный диаметр", "Индуктивность от постоянного тока",
           "Намотанный пакет колец"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;

@@ -130,7 +130,7 @@ TEST(ReportTest, TheDrawingIsDimensionedWithTheWoundStacksFinishedSize) {
         EXPECT_EQ(cores, 2);
 
         // The winding table gives the same layers and finished size.
-        const ReportTable* winding = FindTable(report, "Намотка по модели maker"_w1251);
+        const ReportTable* winding = FindTable(report, "Намотка, модель: Производителя"_w1251);
         ASSERT_NE(winding, nullptr);
         const std::string text = ReportTablesText(report);
         EXPECT_NE(

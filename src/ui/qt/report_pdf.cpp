@@ -323,15 +323,19 @@ void PaintChart(QPainter& painter, const ReportChart& chart, QRectF box) {
         }
     }
     painter.restore();
-    // The legend: each model's line.
+    // The legend: each model's line, as wide as its longest name.
+    double names = 0;
+    for (const ReportCurve& curve : chart.curves)
+        names = std::max(names, TextWidth(painter, font, ToQt(curve.name)));
+    const double textLeft = plot.right() - names - 1;
     double ly = plot.top() + 1.5;
     for (std::size_t c = 0; c < chart.curves.size(); ++c) {
         QPen pen(kModelColours[c % 2], 0.35);
         if (c % 2 == 1) pen.setStyle(Qt::DashLine);
         painter.setPen(pen);
-        painter.drawLine(QPointF(plot.right() - 22, ly), QPointF(plot.right() - 16, ly));
+        painter.drawLine(QPointF(textLeft - 7, ly), QPointF(textLeft - 1, ly));
         painter.setPen(Qt::black);
-        DrawText(painter, font, QRectF(plot.right() - 15, ly - 1.5, 15, 3),
+        DrawText(painter, font, QRectF(textLeft, ly - 1.5, names + 1, 3),
                  ToQt(chart.curves[c].name), Qt::AlignLeft | Qt::AlignVCenter);
         ly += 3;
     }
