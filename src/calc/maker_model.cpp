@@ -365,8 +365,8 @@ double Inductance(const WoundCore& core, double turns, double current) {
 
 const MaterialModelInfo& MakerModel() {
     static constexpr MaterialModelInfo kModel = {
-        MaterialModel::Maker, "maker",   "Производителя"_w1251, kFigures, Solve,
-        Permeability,         Inductance};
+        MaterialModel::Maker, "maker", "Производителя"_w1251, kFigures, Solve, Permeability,
+        Inductance,           true};
     return kModel;
 }
 

@@ -101,6 +101,13 @@ std::span<const MaterialModelInfo* const> MaterialModels() {
     return kModels;
 }
 
+std::optional<std::size_t> FigureIndex(const MaterialModelInfo& model, std::string_view name) {
+    for (std::size_t f = 0; f < model.figures.size(); ++f) {
+        if (model.figures[f].name == name) return f;
+    }
+    return std::nullopt;
+}
+
 const MaterialModelInfo& ModelInfo(MaterialModel model) {
     return *kModels.at(static_cast<std::size_t>(model));
 }

@@ -31,7 +31,13 @@ struct MaterialModelInfo {
     // Inductance in µH of `turns` turns carrying the DC current `current` (A), H = N·I/le; NaN
     // without material data.
     double (*inductance)(const WoundCore& core, double turns, double current);
+    // Solved from the air around the choke, with the maker's tolerances: the ambient and the
+    // worst case of MakerOptions apply to it.
+    bool heated = false;
 };
+
+// The place of the model's further figure of that name in its figures; nothing when it has none.
+std::optional<std::size_t> FigureIndex(const MaterialModelInfo& model, std::string_view name);
 
 // Every model, the specified one first.
 std::span<const MaterialModelInfo* const> MaterialModels();

@@ -161,14 +161,6 @@ private:
 constexpr std::array<std::string_view, 5> kMakerColumns = {"CoreTemperature", "CoreLoss",
                                                            "CopperLoss", "InductanceMin", "Layers"};
 
-std::optional<std::size_t> FigureIndex(MaterialModel model, std::string_view name) {
-    const auto figures = ModelInfo(model).figures;
-    for (std::size_t f = 0; f < figures.size(); ++f) {
-        if (figures[f].name == name) return f;
-    }
-    return std::nullopt;
-}
-
 // One row of texts per design: Core, RingCount, the figures, the maker's own figures under its
 // model and, with --all, the warnings.
 std::vector<std::vector<std::string>> Rows(const RankResult& result, bool all,
@@ -177,12 +169,11 @@ std::vector<std::vector<std::string>> Rows(const RankResult& result, bool all,
     std::vector<std::string> header = {"Core", "RingCount"};
     header.insert(header.end(), kRankFigures.begin(), kRankFigures.end());
     std::vector<std::size_t> extra;
-    if (model == MaterialModel::Maker) {
-        for (const std::string_view name : kMakerColumns) {
-            if (const auto f = FigureIndex(model, name)) {
-                extra.push_back(*f);
-                header.emplace_back(name);
-            }
+    // Those of them that the model has (the specified model has none).
+    for (const std::string_view name : kMakerColumns) {
+        if (const auto f = FigureIndex(ModelInfo(model), name)) {
+            extra.push_back(*f);
+            header.emplace_back(name);
         }
     }
     if (all) header.emplace_back("warnings");

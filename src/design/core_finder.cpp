@@ -105,14 +105,6 @@ bool OrderedBefore(double valueA, const RankedDesign& a, double valueB, const Ra
 
 namespace {
 
-// The place of the model's further figure of that name in its figures.
-std::optional<std::size_t> FigureIndex(const MaterialModelInfo& model, std::string_view name) {
-    for (std::size_t f = 0; f < model.figures.size(); ++f) {
-        if (model.figures[f].name == name) return f;
-    }
-    return std::nullopt;
-}
-
 bool Cancelled(const RankRequest& request) {
     return request.cancel != nullptr && request.cancel->load(std::memory_order_relaxed);
 }

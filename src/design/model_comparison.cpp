@@ -57,11 +57,9 @@ std::vector<ComparisonRow> FigureRows(const std::array<ComparedRun, 2>& runs, bo
         std::optional<double> shown[2];
         for (std::size_t side = 0; side < runs.size(); ++side) {
             const ChokeResult& result = runs[side].result;
-            const std::span<const ModelFigure> figures = ModelInfo(result.model).figures;
-            for (std::size_t f = 0; f < figures.size(); ++f) {
-                if (figures[f].name == row.name)
-                    shown[side] = ShownFigure(figures[f], result.figures[f]);
-            }
+            const MaterialModelInfo& model = ModelInfo(result.model);
+            if (const std::optional<std::size_t> f = FigureIndex(model, row.name))
+                shown[side] = ShownFigure(model.figures[*f], result.figures[*f]);
         }
         row.percent = PercentChange(shown[0], shown[1]);
     }

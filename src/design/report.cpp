@@ -361,8 +361,12 @@ Report BuildReport(const ReportRequest& request) {
     report.tables.push_back(ConverterTable(sheet, comparison));
     report.tables.push_back(ResultTable(comparison));
 
-    const ComparedRun& drawnRun =
-        comparison.runs[request.drawnModel == MaterialModel::Maker ? 1 : 0];
+    // The run of the model whose winding is drawn.
+    const ComparedRun* drawnRunOf = &comparison.runs[0];
+    for (const ComparedRun& run : comparison.runs) {
+        if (run.model == request.drawnModel) drawnRunOf = &run;
+    }
+    const ComparedRun& drawnRun = *drawnRunOf;
     const ChokeResult& drawn = drawnRun.result;
     const WoundStack stack = WindStack(StackOf(drawnRun.sheet, drawn));
     const double wire = NumberOf(sheet.WireDiameter);

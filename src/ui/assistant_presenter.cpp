@@ -394,7 +394,7 @@ std::vector<CsvAbout> AssistantPresenter::CsvHeading() const {
     const MaterialModelInfo& model = ModelInfo(choices_.model);
     about.emplace_back("Модель"_w1251,
                        std::string(model.label) + " (" + std::string(model.name) + ")");
-    if (choices_.model == MaterialModel::Maker) {
+    if (model.heated) {
         about.emplace_back("Температура воздуха, °C"_w1251, FormatFixed(choices_.ambient, 0));
         about.emplace_back("Наихудший случай"_w1251,
                            std::string(choices_.worstCase ? "да"_w1251 : "нет"_w1251));

@@ -354,10 +354,10 @@ void AssistantWindow::ShowChoices(const FinderChoices& c) {
     }
     ambient_->setValue(static_cast<int>(c.ambient));
     worstCase_->setChecked(c.worstCase);
-    // The ambient and the worst case are the maker's model's.
-    const bool maker = c.model == MaterialModel::Maker;
+    // The ambient and the worst case are those of a model solved from the air around the choke.
+    const bool heated = ModelInfo(c.model).heated;
     for (QWidget* w : std::initializer_list<QWidget*>{ambientLabel_, ambient_, worstCase_}) {
-        w->setEnabled(maker);
+        w->setEnabled(heated);
     }
     table_->horizontalHeader()->setSortIndicator(
         c.sortColumn, c.sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
