@@ -78,6 +78,26 @@ CoreData MakeCoreData(const std::array<std::string, 4>& values, std::string_view
     return data;
 }
 
+// The core list's names, into `names`, and what choosing each core puts into the sheet. A name
+// that stands many times is read once.
+std::vector<CoreData> ListCoreData(std::string_view catalogueText,
+                                   std::vector<std::string>& names) {
+    const std::vector<ListedRecord> listed = ListCatalogueRecords(catalogueText);
+    names.reserve(listed.size());
+    for (const ListedRecord& record : listed) names.emplace_back(record.name);
+    std::vector<CoreData> cores;
+    cores.reserve(listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (i > 0 && listed[i].name == listed[i - 1].name) {
+            cores.push_back(cores.back());
+            cores.back().name = names[i];
+        } else {
+            cores.push_back(MakeCoreData(ListedValues(listed[i]), names[i]));
+        }
+    }
+    return cores;
+}
+
 }  // namespace
 
 std::string RankResult::Figure(const RankedDesign& design, std::size_t figure) const {
@@ -109,47 +129,73 @@ bool Cancelled(const RankRequest& request) {
     return request.cancel != nullptr && request.cancel->load(std::memory_order_relaxed);
 }
 
-// The designs of the cores [begin, end) of the list.
+// The designs that a worker has calculated and kept, in the order it made them.
 struct RankPart {
     std::vector<RankedDesign> designs;
     std::exception_ptr error;
 };
 
+// Calculates designs of the request: its inputs as the calculation reads them, read once; each
+// design sets its core and ring count.
+class DesignMaker {
+public:
+    DesignMaker(const std::vector<CoreData>& cores, const RankRequest& request)
+        : cores_(cores),
+          request_(request),
+          model_(ModelInfo(request.model)),
+          coreLoss_(FigureIndex(model_, "CoreLoss")),
+          copperLoss_(FigureIndex(model_, "CopperLoss")) {
+        DesignSheet typed = request.inputs;
+        inputs_ = ReadChokeInputs(typed);
+    }
+
+    // The design of the core with that ring count; false when it is not listed.
+    bool Make(std::size_t core, int rings, RankedDesign& design) {
+        const CoreData& data = cores_[core];
+        inputs_.ae = data.ae;
+        inputs_.an = data.an;
+        inputs_.le = data.le;
+        inputs_.ve = data.ve;
+        inputs_.rings = rings;
+        CompleteInputs(inputs_);
+        const int material = data.material.value_or(request_.inputs.MaterialCode);
+        const ChokeResult r = model_.solve(inputs_, material, data.name, request_.maker);
+        design.core = core;
+        design.rings = rings;
+        design.warnings = static_cast<std::uint8_t>(r.warnings);
+        design.calculated = r.calculated;
+        design.figures = RankFigures(r);
+        design.inductance = r.inductance, design.ripple = r.ripple;
+        if (coreLoss_) design.coreLoss = r.figures[*coreLoss_].value;
+        if (copperLoss_) design.copperLoss = r.figures[*copperLoss_].value;
+        design.key = OrderKey(design, data.ve, request_.order);
+        return Listed(design, request_);
+    }
+
+private:
+    const std::vector<CoreData>& cores_;
+    const RankRequest& request_;
+    const MaterialModelInfo& model_;
+    std::optional<std::size_t> coreLoss_, copperLoss_;
+    ChokeInputs inputs_;
+};
+
+std::size_t RingCounts(const RankRequest& request) {
+    return static_cast<std::size_t>(std::max(0, request.mostRings - request.fewestRings + 1));
+}
+
+// The designs of the cores [begin, end) of the list, in list order and ring count.
 void RankCoreRange(const std::vector<CoreData>& cores, std::size_t begin, std::size_t end,
                    const RankRequest& request, RankPart& part) {
     try {
-        part.designs.reserve((end - begin) * static_cast<std::size_t>(std::max(
-                                                 0, request.mostRings - request.fewestRings + 1)));
-        // The inputs as the calculation reads them, once; each design sets its core and rings.
-        DesignSheet typed = request.inputs;
-        ChokeInputs inputs = ReadChokeInputs(typed);
-        const MaterialModelInfo& model = ModelInfo(request.model);
-        const std::optional<std::size_t> coreLoss = FigureIndex(model, "CoreLoss");
-        const std::optional<std::size_t> copperLoss = FigureIndex(model, "CopperLoss");
+        part.designs.reserve((end - begin) * RingCounts(request));
+        DesignMaker maker(cores, request);
+        RankedDesign design;
         for (std::size_t core = begin; core < end; ++core) {
             if (Cancelled(request)) break;
-            const CoreData& data = cores[core];
-            if (!request.all && !data.complete) continue;
-            inputs.ae = data.ae;
-            inputs.an = data.an;
-            inputs.le = data.le;
-            inputs.ve = data.ve;
-            const int material = data.material.value_or(request.inputs.MaterialCode);
+            if (!request.all && !cores[core].complete) continue;
             for (int rings = request.fewestRings; rings <= request.mostRings; ++rings) {
-                inputs.rings = rings;
-                CompleteInputs(inputs);
-                const ChokeResult r = model.solve(inputs, material, data.name, request.maker);
-                RankedDesign design;
-                design.core = core;
-                design.rings = rings;
-                design.warnings = static_cast<std::uint8_t>(r.warnings);
-                design.calculated = r.calculated;
-                design.figures = RankFigures(r);
-                design.inductance = r.inductance, design.ripple = r.ripple;
-                if (coreLoss) design.coreLoss = r.figures[*coreLoss].value;
-                if (copperLoss) design.copperLoss = r.figures[*copperLoss].value;
-                design.key = OrderKey(design, data.ve, request.order);
-                if (Listed(design, request)) part.designs.push_back(design);
+                if (maker.Make(core, rings, design)) part.designs.push_back(design);
             }
         }
     } catch (...) {
@@ -157,14 +203,53 @@ void RankCoreRange(const std::vector<CoreData>& cores, std::size_t begin, std::s
     }
 }
 
-// Ascending by key, a key that is not a number last; then list order and ring count. The designs
-// stand in list order and ring count already, so that order is their place, and a stable sort by
-// the key alone gives the order. The keys are sorted as integers of the same order, by their bytes
-// from the lowest (a radix sort: no comparison to mispredict), then the designs are gathered.
-void SortByKey(std::vector<RankedDesign>& designs) {
+// Asks for the cache lines of an object that is soon read.
+template <typename T>
+void Prefetch(const T* object) {
+    const auto* bytes = reinterpret_cast<const char*>(object);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + sizeof(T) - 1);
+}
+
+// A design to calculate: its core and ring count.
+struct Candidate {
+    std::uint32_t core;
+    std::int32_t rings;
+};
+
+// The candidates [begin, end) of an ordered list, each calculated and kept when it is listed, so
+// that the kept designs stand in the list's order; no more than `top` of them (0: no limit).
+void RankCandidates(const std::vector<CoreData>& cores, const std::vector<Candidate>& candidates,
+                    std::size_t begin, std::size_t end, const RankRequest& request,
+                    RankPart& part) {
+    try {
+        part.designs.reserve(end - begin);
+        DesignMaker maker(cores, request);
+        RankedDesign design;
+        for (std::size_t k = begin; k < end; ++k) {
+            if (request.top != 0 && part.designs.size() == request.top) break;
+            if (Cancelled(request)) break;
+            // The cores come in no order of the list: their data are fetched a few designs ahead,
+            // and the name (the maker's model looks up its published AL) once they are there.
+            if (k + 8 < end) Prefetch(&cores[candidates[k + 8].core]);
+            if (k + 4 < end) Prefetch(cores[candidates[k + 4].core].name.data());
+            if (maker.Make(candidates[k].core, candidates[k].rings, design)) {
+                part.designs.push_back(design);
+            }
+        }
+    } catch (...) {
+        part.error = std::current_exception();
+    }
+}
+
+// The order of the keys: ascending, a key that is not a number last, equal keys in their own
+// order (a stable sort). The keys are sorted as integers of the same order, by their bytes from
+// the lowest (a radix sort: no comparison to mispredict). Item k of the result is the place of the
+// k-th key.
+std::vector<std::uint32_t> KeyOrder(const std::vector<double>& keys) {
     struct Entry {
         std::uint64_t key;
-        std::size_t place;
+        std::uint32_t place;
     };
     // The key's bits as an unsigned integer of the same order: negative keys reversed below the
     // positive ones, both zeros one, every not-a-number above infinity.
@@ -174,23 +259,63 @@ void SortByKey(std::vector<RankedDesign>& designs) {
         const auto bits = std::bit_cast<std::uint64_t>(key);
         return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
     };
-    std::vector<Entry> entries(designs.size());
-    std::vector<Entry> spare(designs.size());
-    for (std::size_t i = 0; i < designs.size(); ++i) entries[i] = {ordered(designs[i].key), i};
-    for (int shift = 0; shift < 64; shift += 8) {
-        std::array<std::size_t, 257> start{};
-        for (const Entry& e : entries) ++start[((e.key >> shift) & 0xFF) + 1];
-        if (start[((entries.empty() ? 0 : entries[0].key) >> shift & 0xFF) + 1] == entries.size()) {
-            continue;  // every key has this byte alike
+    std::vector<Entry> entries(keys.size());
+    std::vector<Entry> spare(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        entries[i] = {ordered(keys[i]), static_cast<std::uint32_t>(i)};
+    }
+    // Eleven bits a pass: six passes, each counting into a table that stays in the cache.
+    constexpr int kBits = 11;
+    constexpr std::uint64_t kMask = (std::uint64_t{1} << kBits) - 1;
+    std::vector<std::size_t> start(kMask + 2);
+    for (int shift = 0; shift < 64; shift += kBits) {
+        std::fill(start.begin(), start.end(), 0);
+        for (const Entry& e : entries) ++start[((e.key >> shift) & kMask) + 1];
+        if (start[((entries.empty() ? 0 : entries[0].key) >> shift & kMask) + 1] ==
+            entries.size()) {
+            continue;  // every key has these bits alike
         }
         for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-        for (const Entry& e : entries) spare[start[(e.key >> shift) & 0xFF]++] = e;
+        for (const Entry& e : entries) spare[start[(e.key >> shift) & kMask]++] = e;
         entries.swap(spare);
     }
+    std::vector<std::uint32_t> order(entries.size());
+    for (std::size_t k = 0; k < entries.size(); ++k) order[k] = entries[k].place;
+    return order;
+}
+
+// Ascending by key, a key that is not a number last; then list order and ring count. The designs
+// stand in list order and ring count already, so that order is their place, and a stable sort by
+// the key alone gives the order.
+void SortByKey(std::vector<RankedDesign>& designs) {
+    std::vector<double> keys(designs.size());
+    for (std::size_t i = 0; i < designs.size(); ++i) keys[i] = designs[i].key;
     std::vector<RankedDesign> sorted;
     sorted.reserve(designs.size());
-    for (const Entry& entry : entries) sorted.push_back(designs[entry.place]);
+    for (const std::uint32_t place : KeyOrder(keys)) sorted.push_back(designs[place]);
     designs = std::move(sorted);
+}
+
+// Ordered by the stacked core volume, the key of every design is known before it is calculated:
+// the candidates are put in order first and calculated in that order, so the kept designs need no
+// sorting, and with `top` the calculation stops once that many are kept.
+std::vector<Candidate> CandidatesByVolume(const std::vector<CoreData>& cores,
+                                          const RankRequest& request) {
+    std::vector<Candidate> candidates;
+    std::vector<double> keys;
+    candidates.reserve(cores.size() * RingCounts(request));
+    keys.reserve(candidates.capacity());
+    for (std::size_t core = 0; core < cores.size(); ++core) {
+        if (!request.all && !cores[core].complete) continue;
+        for (int rings = request.fewestRings; rings <= request.mostRings; ++rings) {
+            candidates.push_back({static_cast<std::uint32_t>(core), rings});
+            keys.push_back(cores[core].ve * rings);
+        }
+    }
+    std::vector<Candidate> ordered;
+    ordered.reserve(candidates.size());
+    for (const std::uint32_t place : KeyOrder(keys)) ordered.push_back(candidates[place]);
+    return ordered;
 }
 
 std::size_t WorkerCount(const RankRequest& request, std::size_t cores) {
@@ -201,49 +326,54 @@ std::size_t WorkerCount(const RankRequest& request, std::size_t cores) {
     return std::max<std::size_t>(1, std::min(workers, cores / kFewestCoresPerWorker));
 }
 
-}  // namespace
-
-RankResult RankCores(std::string_view catalogueText, const RankRequest& request) {
-    RankResult result;
-    std::vector<CoreData> cores;
-    {
-        std::vector<ListedCore> listed = ListCatalogueCores(catalogueText);
-        result.cores.reserve(listed.size());
-        for (ListedCore& core : listed) result.cores.push_back(std::move(core.name));
-        cores.reserve(listed.size());
-        for (std::size_t i = 0; i < listed.size(); ++i) {
-            cores.push_back(MakeCoreData(listed[i].values, result.cores[i]));
-        }
-    }
-    if (Cancelled(request)) return result;
-
-    // The list is cut into one stretch of cores per worker; the first runs in this thread.
-    const std::size_t workers = WorkerCount(request, cores.size());
+// Runs work(begin, end, part) over stretches of [0, count), one per worker, the first in this
+// thread, and joins the parts in order.
+template <typename Work>
+std::vector<RankedDesign> InParts(std::size_t workers, std::size_t count, Work work) {
     std::vector<RankPart> parts(workers);
     {
         std::vector<std::jthread> threads;
-        const std::size_t count = cores.size();
         for (std::size_t w = 1; w < workers; ++w) {
-            threads.emplace_back(RankCoreRange, std::cref(cores), count * w / workers,
-                                 count * (w + 1) / workers, std::cref(request), std::ref(parts[w]));
+            threads.emplace_back(work, count * w / workers, count * (w + 1) / workers,
+                                 std::ref(parts[w]));
         }
-        RankCoreRange(cores, 0, count / workers, request, parts[0]);
+        work(0, count / workers, parts[0]);
     }
-
     std::size_t designs = 0;
     for (const RankPart& part : parts) {
         if (part.error) std::rethrow_exception(part.error);
         designs += part.designs.size();
     }
-    result.designs = std::move(parts[0].designs);
-    result.designs.reserve(designs);
-    for (RankPart& part : parts) {
-        if (&part != &parts[0]) {
-            result.designs.insert(result.designs.end(), part.designs.begin(), part.designs.end());
-        }
+    std::vector<RankedDesign> joined = std::move(parts[0].designs);
+    joined.reserve(designs);
+    for (std::size_t w = 1; w < workers; ++w) {
+        joined.insert(joined.end(), parts[w].designs.begin(), parts[w].designs.end());
     }
-    parts.clear();
-    SortByKey(result.designs);
+    return joined;
+}
+
+}  // namespace
+
+RankResult RankCores(std::string_view catalogueText, const RankRequest& request) {
+    RankResult result;
+    const std::vector<CoreData> cores = ListCoreData(catalogueText, result.cores);
+    if (Cancelled(request)) return result;
+
+    // The list is cut into one stretch per worker.
+    const std::size_t workers = WorkerCount(request, cores.size());
+    if (request.order == RankOrder::Volume) {
+        const std::vector<Candidate> candidates = CandidatesByVolume(cores, request);
+        result.designs = InParts(workers, candidates.size(),
+                                 [&](std::size_t begin, std::size_t end, RankPart& part) {
+                                     RankCandidates(cores, candidates, begin, end, request, part);
+                                 });
+    } else {
+        result.designs =
+            InParts(workers, cores.size(), [&](std::size_t begin, std::size_t end, RankPart& part) {
+                RankCoreRange(cores, begin, end, request, part);
+            });
+        SortByKey(result.designs);
+    }
     if (request.top != 0 && result.designs.size() > request.top) {
         result.designs.resize(request.top);
     }

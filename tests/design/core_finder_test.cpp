@@ -256,6 +256,26 @@ TEST(RankCores, ResultDoesNotDependOnTheThreads) {
             }
         }
     }
+    // A limit on the count, with designs left out along the way (the usable ones only), keeps
+    // the head of the whole list, under each order and however many threads share the work.
+    for (const RankOrder order : {RankOrder::Volume, RankOrder::Loss, RankOrder::Rise}) {
+        request.order = order;
+        request.top = 0;
+        request.threads = 1;
+        const RankResult whole = RankCores(text, request);
+        ASSERT_GT(whole.designs.size(), 100u);
+        ASSERT_LT(whole.designs.size(), 1100u * 5);
+        for (const unsigned threads : {1u, 3u}) {
+            request.threads = threads;
+            request.top = 37;
+            const RankResult head = RankCores(text, request);
+            ASSERT_EQ(head.designs.size(), 37u);
+            for (std::size_t i = 0; i < head.designs.size(); ++i) {
+                EXPECT_EQ(head.designs[i].core, whole.designs[i].core) << threads;
+                EXPECT_EQ(head.designs[i].rings, whole.designs[i].rings) << threads;
+            }
+        }
+    }
 }
 
 TEST(RankCores, EmptyCatalogueGivesNoDesign) {
