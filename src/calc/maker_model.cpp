@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "calc/choke_steps.h"
@@ -103,10 +105,20 @@ std::string_view AlSourceName(AlSource source) {
     return source == AlSource::Published ? "published" : "geometry";
 }
 
-double MakerInductance(const MixFit& fit, double al, double turns, double current, double le) {
+namespace {
+
+// L in µH of N turns on AL (µH per turn²) at the %µ of their DC force.
+double InductanceAt(double al, double turns, double percent) {
     if (std::isinf(turns) && turns > 0) return kInfinity;  // L(N) grows without bound
+    return al * turns * turns * percent / 100.0;
+}
+
+}  // namespace
+
+double MakerInductance(const MixFit& fit, double al, double turns, double current, double le) {
+    if (std::isinf(turns) && turns > 0) return kInfinity;
     const double h = turns * current / le * 1000.0;
-    return al * turns * turns * BiasPercent(fit, h) / 100.0;
+    return InductanceAt(al, turns, BiasPercent(fit, h));
 }
 
 namespace {
@@ -122,16 +134,35 @@ double ContinuousTurns(const MixFit& fit, double al, double wanted, double curre
         const double gap = target - std::log(al * n * n * percent / 100.0);
         const double slope = 2.0 - fit.BiasC * (1.0 - fit.BiasA * (percent - fit.BiasD));
         n *= std::exp(gap / slope);
-        if (!(std::fabs(gap) > 1e-12) || !(n <= kMostMakerTurns)) break;
+        // The steps converge quadratically: after a gap this small the step just taken leaves
+        // N within about 1e-8 of the answer, far finer than the whole turns that the estimate is
+        // then checked at (a miss only costs the search below).
+        if (!(std::fabs(gap) > 1e-4) || !(n <= kMostMakerTurns)) break;
     }
     return n;
 }
 
 }  // namespace
 
-double MakerTurns(const MixFit& fit, double al, double wanted, double current, double le) {
+namespace {
+
+// The smallest whole N of MakerTurns, with %µ at its DC force (where it is finite).
+struct TurnsFound {
+    double turns;
+    double percent;
+};
+
+TurnsFound SearchTurns(const MixFit& fit, double al, double wanted, double current, double le) {
+    // %µ of the N tried last that reached the inductance.
+    double percentOfMore = kNaN;
     const auto reaches = [&](double n) {
-        return MakerInductance(fit, al, n, current, le) >= wanted;
+        const double percent = BiasPercent(fit, n * current / le * 1000.0);
+        const bool reached = InductanceAt(al, n, percent) >= wanted;
+        if (reached) percentOfMore = percent;
+        return reached;
+    };
+    const auto none = [&] {
+        return TurnsFound{kInfinity, BiasPercent(fit, kInfinity * current / le * 1000.0)};
     };
     // Every N up to `fewer` falls short; `more` reaches the inductance.
     double fewer = 0.0;
@@ -144,11 +175,12 @@ double MakerTurns(const MixFit& fit, double al, double wanted, double current, d
     }
     // The estimate is checked against L itself on both sides; a miss falls back to a search.
     if (reaches(candidate)) {
-        if (candidate == 1.0 || !reaches(candidate - 1.0)) return candidate;
+        const double percent = percentOfMore;
+        if (candidate == 1.0 || !reaches(candidate - 1.0)) return {candidate, percent};
         more = candidate - 1.0;
     } else {
         fewer = candidate;
-        if (fewer >= kMostMakerTurns) return kInfinity;
+        if (fewer >= kMostMakerTurns) return none();
         // Galloping up from the estimate.
         for (double stride = 1.0; std::isinf(more); stride *= 2.0) {
             const double next = std::min(kMostMakerTurns, fewer + stride);
@@ -156,15 +188,27 @@ double MakerTurns(const MixFit& fit, double al, double wanted, double current, d
                 more = next;
             } else {
                 fewer = next;
-                if (next >= kMostMakerTurns) return kInfinity;
+                if (next >= kMostMakerTurns) return none();
             }
         }
     }
+    double percent = percentOfMore;  // of `more`
     while (more - fewer > 1.0) {
         const double middle = std::floor((fewer + more) / 2.0);
-        (reaches(middle) ? more : fewer) = middle;
+        if (reaches(middle)) {
+            more = middle;
+            percent = percentOfMore;
+        } else {
+            fewer = middle;
+        }
     }
-    return more;
+    return {more, percent};
+}
+
+}  // namespace
+
+double MakerTurns(const MixFit& fit, double al, double wanted, double current, double le) {
+    return SearchTurns(fit, al, wanted, current, le).turns;
 }
 
 namespace {
@@ -184,7 +228,6 @@ struct Operating {
     double surface = kNaN;  // cm², the wound stack's or, where it does not fit, the estimate's
     double rise = kNaN;     // K
     Winding winding{};
-    WoundStack stack{};
 };
 
 // The design with its turns chosen. What does not depend on the core temperature (the bias, the
@@ -193,12 +236,16 @@ struct Operating {
 class MakerDesign {
 public:
     MakerDesign(const ChokeInputs& in, const MixFit& fit, double unbiasedAl, double frequency,
-                double lossFactor, double turns)
-        : in_(in), fit_(fit), unbiasedAl_(unbiasedAl), frequency_(frequency), turns_(turns) {
-        const double h = turns * in.i / in.le * 1000.0;
-        percent_ = BiasPercent(fit, h);
+                double lossFactor, const TurnsFound& turns)
+        : in_(in),
+          fit_(fit),
+          unbiasedAl_(unbiasedAl),
+          frequency_(frequency),
+          turns_(turns.turns),
+          percent_(turns.percent) {
+        const double h = turns_ * in.i / in.le * 1000.0;
         dcFluxAt25_ = kMu0Si * fit.InitialPermeability * BiasIntegral(fit, h);
-        swing_ = in.vt / (turns * in.a);
+        swing_ = in.vt / (turns_ * in.a);
         coreLoss_ = FitLossDensity(fit, swing_ * 0.5, in.f) * (in.rings * in.ve) * lossFactor;
     }
 
@@ -208,8 +255,7 @@ public:
         o.factor = frequency_ * thermal;
         // L(N) as MakerInductance gives it, with the bias of these turns.
         const double al = unbiasedAl_ * o.factor;
-        o.inductance =
-            std::isinf(turns_) && turns_ > 0 ? kInfinity : al * turns_ * turns_ * percent_ / 100.0;
+        o.inductance = InductanceAt(al, turns_, percent_);
         o.ripple = in_.vt / o.inductance;
         o.peakCurrent = in_.i + o.ripple * 0.5;
         // DC flux is not a small-signal figure: no frequency factor.
@@ -223,7 +269,6 @@ public:
             strands_ = result.strands;
             wound_ = true;
         }
-        o.stack = stack_;
         o.surface = stack_.coolingSurface;
         o.wireLength = stack_.wireLength;
         if (stack_.status != StackStatus::Fits) {
@@ -237,13 +282,16 @@ public:
         return o;
     }
 
+    // The stack as the last step wound it.
+    const WoundStack& stack() const { return stack_; }
+
 private:
     const ChokeInputs& in_;
     const MixFit& fit_;
     double unbiasedAl_;  // µH per turn², with the worst case's tolerance where asked for
     double frequency_;   // F_f
     double turns_;
-    double percent_ = 0;     // %µ at the turns' DC force
+    double percent_;         // %µ at the turns' DC force
     double dcFluxAt25_ = 0;  // B_dc with F_T = 1, T
     double swing_ = 0;       // T
     double coreLoss_ = 0;    // mW, with the worst case's tolerance where asked for
@@ -251,6 +299,23 @@ private:
     double strands_ = 0;  // of the stack wound last
     WoundStack stack_{};
 };
+
+// F_f of the mix at the frequency. A ranking asks it for every design at one frequency, so the
+// last answer of each mix is kept, per thread.
+double CachedFrequencyFactor(const MixFit& fit, int materialCode, double frequencyKhz) {
+    struct Last {
+        const MixFit* fit = nullptr;
+        double frequencyKhz = 0;
+        double factor = 0;
+    };
+    thread_local std::array<Last, 3> last;
+    Last& kept = last[static_cast<std::size_t>(materialCode) % last.size()];
+    if (kept.fit != &fit || std::bit_cast<std::uint64_t>(kept.frequencyKhz) !=
+                                std::bit_cast<std::uint64_t>(frequencyKhz)) {
+        kept = {&fit, frequencyKhz, FrequencyFactor(fit, frequencyKhz)};
+    }
+    return kept.factor;
+}
 
 ChokeResult Solve(const ChokeInputs& in, int materialCode, std::string_view coreName,
                   const MakerOptions& options) {
@@ -275,14 +340,15 @@ ChokeResult Solve(const ChokeInputs& in, int materialCode, std::string_view core
     core.coreName = coreName;
     const UnbiasedAl unbiased = MakerUnbiasedAl(core);
     const double tolerance = options.worstCase ? kInductanceMinFactor : 1.0;
-    const double frequency = FrequencyFactor(*fit, in.f);
+    const double frequency = CachedFrequencyFactor(*fit, materialCode, in.f);
 
     // The turns at the given core temperature, or cold, at the ambient: µ is lowest there.
     const double turnsAt = fixed ? *options.coreTemperature : options.ambient;
     const double coldAl = unbiased.alUh * tolerance * frequency * TemperatureFactor(*fit, turnsAt);
-    const double n = MakerTurns(*fit, coldAl, in.l, in.i, in.le);
+    const TurnsFound found = SearchTurns(*fit, coldAl, in.l, in.i, in.le);
+    const double n = found.turns;
     const double lossFactor = options.worstCase ? kCoreLossMaxFactor : 1.0;
-    MakerDesign design(in, *fit, unbiased.alUh * tolerance, frequency, lossFactor, n);
+    MakerDesign design(in, *fit, unbiased.alUh * tolerance, frequency, lossFactor, found);
 
     Operating o;
     double celsius = turnsAt;
@@ -316,7 +382,8 @@ ChokeResult Solve(const ChokeInputs& in, int materialCode, std::string_view core
     result.wireResistance = o.wireResistance;
 
     warnings |= ChokeWarnings(in, o.winding.kfill, m->InductionLimit, o.peakInduction);
-    if (o.stack.status == StackStatus::DoesNotFit)
+    const WoundStack& stack = design.stack();
+    if (stack.status == StackStatus::DoesNotFit)
         warnings |= WarningBit(CalculationWarning::WindingDoesNotFit);
     if (n * o.peakCurrent / in.le * 1000.0 > kFitFieldLimit)
         warnings |= WarningBit(CalculationWarning::OutsideFitRange);
@@ -330,18 +397,17 @@ ChokeResult Solve(const ChokeInputs& in, int materialCode, std::string_view core
                                                                : &kByGeometry};
     result.figures[kDcFluxDensity] = {o.dcFlux};
     result.figures[kFactor] = {o.factor};
-    result.figures[kAmbientInductance] = {fixed ? kNaN
-                                                : MakerInductance(*fit, coldAl, n, in.i, in.le)};
+    result.figures[kAmbientInductance] = {fixed ? kNaN : InductanceAt(coldAl, n, found.percent)};
     result.figures[kInductanceMin] = {typical * kInductanceMinFactor};
     result.figures[kInductanceMax] = {typical * kInductanceMaxFactor};
     result.figures[kCoreLoss] = {o.coreLoss / 1000.0};
     result.figures[kCoreLossMax] = {o.coreLoss / lossFactor * kCoreLossMaxFactor / 1000.0};
     result.figures[kCopperLoss] = {o.copperLoss / 1000.0};
-    const bool wound = o.stack.status == StackStatus::Fits;
-    result.figures[kLayers] = {wound ? static_cast<double>(o.stack.layers) : kNaN};
-    result.figures[kFinishedOuterDiameter] = {o.stack.finishedOuterDiameter};
-    result.figures[kFinishedInnerDiameter] = {o.stack.finishedInnerDiameter};
-    result.figures[kFinishedHeight] = {o.stack.finishedHeight};
+    const bool wound = stack.status == StackStatus::Fits;
+    result.figures[kLayers] = {wound ? static_cast<double>(stack.layers) : kNaN};
+    result.figures[kFinishedOuterDiameter] = {stack.finishedOuterDiameter};
+    result.figures[kFinishedInnerDiameter] = {stack.finishedInnerDiameter};
+    result.figures[kFinishedHeight] = {stack.finishedHeight};
     result.figures[kCoolingSurface] = {o.surface};
     return result;
 }

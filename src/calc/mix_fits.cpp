@@ -37,6 +37,13 @@ constexpr std::array<PublishedSize, 25> kSizes = {{
 
 constexpr std::string_view kMixSuffix[3] = {"-26", "-52", "-8"};
 
+// The longest size of the table: a longer name is no published size, whatever its letters.
+constexpr std::size_t kLongestSize = [] {
+    std::size_t longest = 0;
+    for (const PublishedSize& entry : kSizes) longest = std::max(longest, entry.Size.size());
+    return longest;
+}();
+
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
@@ -202,6 +209,7 @@ std::optional<double> PublishedAlNh(std::string_view coreName, int materialCode)
     const std::string_view suffix = kMixSuffix[materialCode];
     if (coreName.size() <= suffix.size() || !coreName.ends_with(suffix)) return std::nullopt;
     const std::string_view size = coreName.substr(0, coreName.size() - suffix.size());
+    if (size.size() > kLongestSize) return std::nullopt;
     for (const PublishedSize& entry : kSizes) {
         if (SameIgnoringCase(entry.Size, size)) {
             const double al = entry.AlNh[materialCode];
