@@ -169,6 +169,7 @@ double ReadNumber(std::string& field) {
 }
 
 double NumberOf(std::string_view field) {
+    if (field.empty()) return 0.0;  // as ParseDecimal reads it: the value of a missing label
     if (field.find(',') == std::string_view::npos) return ParseDecimal(field);
     std::string copy(field);
     return ReadNumber(copy);

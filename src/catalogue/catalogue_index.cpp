@@ -67,30 +67,51 @@ std::vector<std::array<std::string, 4>> CatalogueIndex::AllCoreValues() const {
     return values;
 }
 
-std::vector<ListedCore> ListCatalogueCores(std::string_view text) {
+std::vector<ListedRecord> ListCatalogueRecords(std::string_view text) {
     const std::vector<CoreRecordSpan> records = ScanCoreRecords(text);
     std::vector<std::string_view> names(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) names[i] = records[i].name(text);
     const std::vector<std::size_t> order = CoreNameOrder(names);
     // Identical names stand together in the list, in text order; a lookup of that name finds the
     // first of their records that has its "]" (a record without one is named "" in the list), so
-    // its data serve them all and are read once.
-    std::vector<ListedCore> cores;
-    cores.reserve(order.size());
+    // its body serves them all.
+    std::vector<ListedRecord> listed;
+    listed.reserve(order.size());
     for (std::size_t first = 0; first < order.size();) {
         const std::string_view name = names[order[first]];
         std::size_t end = first + 1;
         while (end < order.size() && names[order[end]] == name) ++end;
-        std::array<std::string, 4> values;
+        ListedRecord entry{name, {}, false};
         for (std::size_t k = first; k < end; ++k) {
             const CoreRecordSpan& record = records[order[k]];
             if (record.close != std::string_view::npos) {
-                values = LabelValues(record.body(text), kLabels);
+                entry.body = record.body(text);
+                entry.found = true;
                 break;
             }
         }
-        for (std::size_t k = first; k < end; ++k) cores.push_back({std::string(name), values});
+        listed.insert(listed.end(), end - first, entry);
         first = end;
+    }
+    return listed;
+}
+
+std::array<std::string, 4> ListedValues(const ListedRecord& record) {
+    if (!record.found) return {};
+    return LabelValues(record.body, kLabels);
+}
+
+std::vector<ListedCore> ListCatalogueCores(std::string_view text) {
+    const std::vector<ListedRecord> listed = ListCatalogueRecords(text);
+    std::vector<ListedCore> cores;
+    cores.reserve(listed.size());
+    // The data of a record are read once, however often its name stands in the list.
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (i > 0 && listed[i].name == listed[i - 1].name) {
+            cores.push_back(cores.back());
+        } else {
+            cores.push_back({std::string(listed[i].name), ListedValues(listed[i])});
+        }
     }
     return cores;
 }

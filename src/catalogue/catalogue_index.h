@@ -49,6 +49,22 @@ private:
     std::vector<std::size_t> listed_;
 };
 
+// One item of the core list as it stands in the text: its name, and the body of the record that
+// a lookup of the name reads (the first of its records that has its "]"), if there is one.
+// Identical names stand together in the list and share that record: the same body.
+struct ListedRecord {
+    std::string_view name;
+    std::string_view body;
+    bool found = false;  // a record of the name has its "]"; else every datum reads empty
+};
+
+// The core list of the text (SortCoreNames of ScanCoreNames) as views into the text, in list
+// order; no name or datum is copied.
+std::vector<ListedRecord> ListCatalogueRecords(std::string_view text);
+
+// The four data ("Ae", "An", "le", "Ve") of a listed record, as FindCoreValue reads them.
+std::array<std::string, 4> ListedValues(const ListedRecord& record);
+
 // One item of the core list with its four data.
 struct ListedCore {
     std::string name;

@@ -121,7 +121,7 @@ std::vector<std::size_t> CoreNameOrder(std::span<const std::string_view> names) 
         }
         entry.index = i;
     }
-    std::sort(entries.begin(), entries.end(), [names](const Entry& a, const Entry& b) {
+    const auto before = [names](const Entry& a, const Entry& b) {
         if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
         if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
         const std::string_view nameA = names[a.index];
@@ -129,7 +129,11 @@ std::vector<std::size_t> CoreNameOrder(std::span<const std::string_view> names) 
         if (const int order = CompareNameKeys(nameA, nameB); order != 0) return order < 0;
         if (const int order = nameA.compare(nameB); order != 0) return order < 0;
         return a.index < b.index;
-    });
+    };
+    // A catalogue kept in order (or one name many times over) is recognised in one pass.
+    if (!std::is_sorted(entries.begin(), entries.end(), before)) {
+        std::sort(entries.begin(), entries.end(), before);
+    }
     std::vector<std::size_t> order(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].index;
     return order;
