@@ -321,7 +321,7 @@ ChokeResult Solve(const ChokeInputs& in, int materialCode, std::string_view core
                   const MakerOptions& options) {
     ChokeResult result;
     result.model = MaterialModel::Maker;
-    for (FigureValue& figure : result.figures) figure = {kNaN};
+    std::fill_n(result.figures.begin(), kFigureCount, FigureValue{kNaN});
     const bool fixed = options.coreTemperature.has_value();
     result.figures[kCoreTemperature] = {fixed ? *options.coreTemperature : options.ambient};
     result.figures[kAmbientTemperature] = {fixed ? kNaN : options.ambient};
