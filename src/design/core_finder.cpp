@@ -33,6 +33,11 @@ double Shown(const RankedDesign& design, std::size_t figure) {
     return RoundAsShown(design.figures[figure], kRankFigureDecimals[figure]);
 }
 
+// The stacked core volume: known before the design is calculated.
+double VolumeKey(double coreVolume, int rings) {
+    return coreVolume * rings;
+}
+
 double OrderKey(const RankedDesign& design, double coreVolume, RankOrder order) {
     switch (order) {
         case RankOrder::Loss:
@@ -42,7 +47,7 @@ double OrderKey(const RankedDesign& design, double coreVolume, RankOrder order) 
         case RankOrder::Volume:
             break;
     }
-    return coreVolume * design.rings;
+    return VolumeKey(coreVolume, design.rings);
 }
 
 bool Listed(const RankedDesign& design, const RankRequest& request) {
@@ -243,9 +248,9 @@ void RankCandidates(const std::vector<CoreData>& cores, const std::vector<Candid
 }
 
 // The order of the keys: ascending, a key that is not a number last, equal keys in their own
-// order (a stable sort). The keys are sorted as integers of the same order, by their bytes from
-// the lowest (a radix sort: no comparison to mispredict). Item k of the result is the place of the
-// k-th key.
+// order (a stable sort). The keys are sorted as integers of the same order, by their bits from
+// the lowest, eleven at a time (a radix sort: no comparison to mispredict). Item k of the result
+// is the place of the k-th key.
 std::vector<std::uint32_t> KeyOrder(const std::vector<double>& keys) {
     struct Entry {
         std::uint64_t key;
@@ -264,7 +269,7 @@ std::vector<std::uint32_t> KeyOrder(const std::vector<double>& keys) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         entries[i] = {ordered(keys[i]), static_cast<std::uint32_t>(i)};
     }
-    // Eleven bits a pass: six passes, each counting into a table that stays in the cache.
+    // Six passes, each counting into a table that stays in the cache.
     constexpr int kBits = 11;
     constexpr std::uint64_t kMask = (std::uint64_t{1} << kBits) - 1;
     std::vector<std::size_t> start(kMask + 2);
@@ -309,7 +314,7 @@ std::vector<Candidate> CandidatesByVolume(const std::vector<CoreData>& cores,
         if (!request.all && !cores[core].complete) continue;
         for (int rings = request.fewestRings; rings <= request.mostRings; ++rings) {
             candidates.push_back({static_cast<std::uint32_t>(core), rings});
-            keys.push_back(cores[core].ve * rings);
+            keys.push_back(VolumeKey(cores[core].ve, rings));
         }
     }
     std::vector<Candidate> ordered;
