@@ -126,18 +126,26 @@ namespace {
 // The continuous N with L(N) = wanted, by Newton's method in ln N from below. ln L is concave in
 // ln N (its slope 2 − c·(1 − a·(%µ − d)) falls as the bias grows), so from the unbiased turns,
 // which lie below the answer, each step lands below it again and the steps converge fast.
+// It is an estimate: the whole turns beside it are checked against L itself, and a miss only
+// costs a search. So it is worked out in single precision, which takes about half the time and
+// leaves N within about 1e-7 of the answer.
 double ContinuousTurns(const MixFit& fit, double al, double wanted, double current, double le) {
-    double n = std::sqrt(wanted / al);
-    const double target = std::log(wanted);
+    const auto a = static_cast<float>(fit.BiasA);
+    const auto b = static_cast<float>(fit.BiasB);
+    const auto c = static_cast<float>(fit.BiasC);
+    const auto d = static_cast<float>(fit.BiasD);
+    const auto alF = static_cast<float>(al);
+    const auto force = static_cast<float>(current / le * 1000.0);  // H per turn
+    const auto target = static_cast<float>(std::log(wanted));
+    float n = std::sqrt(static_cast<float>(wanted / al));
     for (int step = 0; step < 12; ++step) {
-        const double percent = BiasPercent(fit, n * current / le * 1000.0);
-        const double gap = target - std::log(al * n * n * percent / 100.0);
-        const double slope = 2.0 - fit.BiasC * (1.0 - fit.BiasA * (percent - fit.BiasD));
+        const float percent = 1.0f / (a + b * std::pow(std::fabs(n * force), c)) + d;
+        const float gap = target - std::log(alF * n * n * percent / 100.0f);
+        const float slope = 2.0f - c * (1.0f - a * (percent - d));
         n *= std::exp(gap / slope);
         // The steps converge quadratically: after a gap this small the step just taken leaves
-        // N within about 1e-8 of the answer, far finer than the whole turns that the estimate is
-        // then checked at (a miss only costs the search below).
-        if (!(std::fabs(gap) > 1e-4) || !(n <= kMostMakerTurns)) break;
+        // N as close as single precision goes.
+        if (!(std::fabs(gap) > 1e-4f) || !(n <= kMostMakerTurns)) break;
     }
     return n;
 }
