@@ -75,4 +75,74 @@ bool RemoveCoreRecord(std::string& text, std::string_view name) {
     return false;
 }
 
+namespace {
+
+bool EndsWithLineBreak(std::string_view text) {
+    return !text.empty() && (text.back() == '\n' || text.back() == '\r');
+}
+
+// `old` with `added` after it, the record starting on a page of its own when it would cross a
+// page boundary; `added` alone when it cannot be helped.
+std::string AppendOnOnePage(std::string_view old, std::string_view added, std::size_t pageSize,
+                            std::size_t sizeLimit) {
+    std::string text(old);
+    const std::size_t inPage = old.size() % pageSize;
+    // After a line break a line of blanks reads as nothing; elsewhere it would lengthen a line.
+    if (inPage + added.size() > pageSize && added.size() <= pageSize && EndsWithLineBreak(old)) {
+        std::size_t fill = pageSize - inPage;
+        if (fill < 2) fill += pageSize;  // room for the line break
+        if (old.size() + fill + added.size() <= sizeLimit)
+            text.append(fill - 2, ' ').append("\r\n");
+    }
+    text.append(added);
+    return text;
+}
+
+}  // namespace
+
+std::string InPlaceCatalogueText(std::string_view old, std::string_view now, std::size_t pageSize,
+                                 std::size_t sizeLimit) {
+    if (now.size() > old.size() && now.starts_with(old)) {
+        return AppendOnOnePage(old, now.substr(old.size()), pageSize, sizeLimit);
+    }
+    if (now.size() < old.size()) {
+        // `now` is `old` without the bytes from p on, for every p between the two texts' common
+        // head and the start of their common tail; one of these stretches is to be a record.
+        const std::size_t removed = old.size() - now.size();
+        const std::size_t head = static_cast<std::size_t>(
+            std::mismatch(now.begin(), now.end(), old.begin()).first - now.begin());
+        const std::size_t tail = static_cast<std::size_t>(
+            std::mismatch(now.rbegin(), now.rend(), old.rbegin()).first - now.rbegin());
+        const std::size_t lowest = now.size() - tail;
+        for (const CoreRecordSpan& record : ScanCoreRecords(old)) {
+            if (record.open > head) break;
+            if (record.open < lowest || record.end - record.open != removed) continue;
+            std::string text(old);
+            std::replace_if(
+                text.begin() + static_cast<std::ptrdiff_t>(record.open),
+                text.begin() + static_cast<std::ptrdiff_t>(record.end),
+                [](char c) { return c != '\n'; }, ' ');
+            return text;
+        }
+    }
+    return std::string(now);
+}
+
+std::string SqueezeBlankLines(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+        std::size_t next = end;
+        if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+        const std::string_view line = text.substr(start, end - start);
+        if (line.empty() || line.find_first_not_of(" \t") != std::string_view::npos) {
+            out.append(text.substr(start, next - start));
+        }
+        start = next;
+    }
+    return out;
+}
+
 }  // namespace zelva
