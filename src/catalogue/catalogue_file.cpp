@@ -264,6 +264,7 @@ CatalogueEditResult EditCatalogueFile(const fs::path& file, const CatalogueChang
         std::string compact = SqueezeBlankLines(text);
         WriteOptions write;
         write.lockedFd = locked.fd.get();
+        write.atStep = options.atWriteStep;
         write.inPlaceText = [&](std::string_view present) {
             return InPlaceCatalogueText(present, text, InPlacePageSize(), kCatalogueSizeLimit);
         };

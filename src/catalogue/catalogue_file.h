@@ -114,6 +114,9 @@ struct CatalogueEditOptions {
     std::chrono::milliseconds wait = kCatalogueLockWait;
     // Runs after the text has been read and before the change is written; for tests of races.
     std::function<void()> betweenReadAndWrite;
+    // Called at each step of a rewrite in place (WriteOptions::atStep); for tests that stop a
+    // change there.
+    std::function<void(WriteStep)> atWriteStep;
 };
 
 // One change of the catalogue file: the file itself is locked (flock, waiting up to `wait` for
