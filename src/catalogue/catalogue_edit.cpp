@@ -90,11 +90,33 @@ std::string AppendOnOnePage(std::string_view old, std::string_view added, std::s
     // After a line break a line of blanks reads as nothing; elsewhere it would lengthen a line.
     if (inPage + added.size() > pageSize && added.size() <= pageSize && EndsWithLineBreak(old)) {
         std::size_t fill = pageSize - inPage;
-        if (fill < 2) fill += pageSize;  // room for the line break
+        if (fill < 3) fill += pageSize;  // room for a blank and the line break
         if (old.size() + fill + added.size() <= sizeLimit)
             text.append(fill - 2, ' ').append("\r\n");
     }
     text.append(added);
+    return text;
+}
+
+// `old` with the record turned into blanks, all but its line breaks (of a CR LF the LF stays,
+// so that an empty line becomes a line of blanks too). Where one of its lines runs over a
+// page boundary, a "." stays at the end of the line's first part: written with that page, it
+// keeps the rest of the line, on the next page, from beginning a line of its own, which might
+// begin a record (a "[" after blanks) or a label of the record before, before that page is
+// written too. A line holding "." and blanks only is read as nothing.
+std::string BlankRecord(std::string_view old, const CoreRecordSpan& record, std::size_t pageSize) {
+    std::string text(old);
+    for (std::size_t i = record.open; i < record.end; ++i) {
+        const bool lineBreak = text[i] == '\n' || (text[i] == '\r' && old.substr(i, 2) != "\r\n");
+        if (!lineBreak) text[i] = ' ';
+    }
+    for (std::size_t boundary = (record.open / pageSize + 1) * pageSize; boundary < record.end;
+         boundary += pageSize) {
+        if (old[boundary - 1] == '\r' || old[boundary - 1] == '\n') continue;
+        std::size_t rest = boundary;
+        while (rest < record.end && (old[rest] == ' ' || old[rest] == '\t')) ++rest;
+        if (rest < record.end && old[rest] != '\r' && old[rest] != '\n') text[boundary - 1] = '.';
+    }
     return text;
 }
 
@@ -117,12 +139,7 @@ std::string InPlaceCatalogueText(std::string_view old, std::string_view now, std
         for (const CoreRecordSpan& record : ScanCoreRecords(old)) {
             if (record.open > head) break;
             if (record.open < lowest || record.end - record.open != removed) continue;
-            std::string text(old);
-            std::replace_if(
-                text.begin() + static_cast<std::ptrdiff_t>(record.open),
-                text.begin() + static_cast<std::ptrdiff_t>(record.end),
-                [](char c) { return c != '\n'; }, ' ');
-            return text;
+            return BlankRecord(old, record, pageSize);
         }
     }
     return std::string(now);

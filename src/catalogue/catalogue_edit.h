@@ -65,19 +65,20 @@ bool RemoveCoreRecord(std::string& text, std::string_view name);
 // in file order; see PageWrites) writes over `old` for the change that made `now` of it. It reads
 // as `now`, and a rewrite stopped between any two pages leaves a text that reads as `old` or as
 // `now`:
-// - a record removed is turned into blanks where it stands (every byte but LF a space), so that
-//   nothing after it moves. The page of its "[" is written first: from then on the record is
-//   gone, and its lines on later pages belong to the record before it, whose own lines come
-//   first (or to no record, when it was the first one);
+// - a record removed is turned into blanks where it stands (every byte but its line breaks a
+//   space, of a CR LF only the LF kept, and a
+//   "." at the end of a page where a line of the record runs on to the next), so that nothing
+//   after it moves. The page of its "[" is written first: from then on the record is gone, and
+//   its lines on later pages belong to the record before it, whose own lines come first (or to
+//   no record, when it was the first one);
 // - a record appended that would cross a page boundary starts on the next page instead, after a
 //   line of blanks that fills the old text's last page (and is written first), so that the
 //   record arrives with one write. A record longer than a page cannot arrive whole and is
 //   appended as it is, as is one whose blanks would take the text over `sizeLimit`.
 // Any other change is written as `now`.
 // What a removal cannot keep apart: when the record before the removed one lacks a label that
-// the removed record's lines on a later page carry, or a line running over a page boundary has
-// a "[" after blanks on the later page, a run stopped between the pages leaves these lines read
-// as part of the record before.
+// a line of the removed record starting on a later page carries, a run stopped between the
+// pages leaves that line read as the label of the record before.
 std::string InPlaceCatalogueText(std::string_view old, std::string_view now, std::size_t pageSize,
                                  std::size_t sizeLimit);
 
