@@ -307,6 +307,29 @@ TEST(InPlaceCatalogueEdit, ChangeStoppedAtEveryStepLeavesTheOldOrTheNewCatalogue
     }
 }
 
+// Changed in place, the catalogue keeps its size where a record went and grows only by the
+// record where one came; written anew once the folder allows it, it sheds those blanks.
+TEST(InPlaceCatalogueEdit, BlanksLeftInPlaceGoWithTheNextOrdinaryRewrite) {
+    const test::OtherUser user;
+    if (!user.ok()) GTEST_SKIP() << user.why();
+    const std::string old = Catalogue(3 * InPlacePageSize());
+    test::SharedFolder folder(0555, {{std::string(kCatalogueFileName), {old, 0}}});
+    const fs::path file = folder / std::string(kCatalogueFileName);
+    int status = 0;
+    ::waitpid(StartEdit(user, file, Delete("C7-26")), &status, 0);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(test::ReadFileBytes(file).size(), old.size());
+    std::string expected = old;
+    ASSERT_TRUE(RemoveCoreRecord(expected, "C7-26"));
+    EXPECT_EQ(ReadingOf(test::ReadFileBytes(file)), ReadingOf(expected));
+
+    fs::permissions(folder.path(), fs::perms(0777));
+    ::waitpid(StartEdit(user, file, Add("New-8", 1)), &status, 0);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(AppendCoreRecord(expected, "New-8", Record("New-8", 1)), "");
+    EXPECT_EQ(test::ReadFileBytes(file), expected);
+}
+
 // A large catalogue in a folder of mode 0555, its first record deleted by writers killed at
 // random moments: each time the file reads as the old catalogue or the new one. Deleting the
 // first record of a catalogue written compactly moves every byte after it, which no single
