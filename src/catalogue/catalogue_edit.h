@@ -66,11 +66,10 @@ bool RemoveCoreRecord(std::string& text, std::string_view name);
 // as `now`, and a rewrite stopped between any two pages leaves a text that reads as `old` or as
 // `now`:
 // - a record removed is turned into blanks where it stands (every byte but its line breaks a
-//   space, of a CR LF only the LF kept, and a
-//   "." at the end of a page where a line of the record runs on to the next), so that nothing
-//   after it moves. The page of its "[" is written first: from then on the record is gone, and
-//   its lines on later pages belong to the record before it, whose own lines come first (or to
-//   no record, when it was the first one);
+//   space, of a CR LF only the LF kept, and a "." at the end of a page where a line of the
+//   record runs on to the next), so that nothing after it moves. The page of its "[" is written
+//   first: from then on the record is gone, and its lines on later pages belong to the record
+//   before it, whose own lines come first (or to no record, when it was the first one);
 // - a record appended that would cross a page boundary starts on the next page instead, after a
 //   line of blanks that fills the old text's last page (and is written first), so that the
 //   record arrives with one write. A record longer than a page cannot arrive whole and is
