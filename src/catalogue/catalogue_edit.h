@@ -61,4 +61,29 @@ std::string AppendCoreRecord(std::string& text, std::string_view name, std::stri
 // record has that name.
 bool RemoveCoreRecord(std::string& text, std::string_view name);
 
+// The text that a rewrite in place of the catalogue file (one page of `pageSize` bytes at a time,
+// in file order; see PageWrites) writes over `old` for the change that made `now` of it. It reads
+// as `now`, and a rewrite stopped between any two pages leaves a text that reads as `old` or as
+// `now`:
+// - a record removed is turned into blanks where it stands (every byte but its line breaks a
+//   space, of a CR LF only the LF kept, and a "." at the end of a page where a line of the
+//   record runs on to the next), so that nothing after it moves. The page of its "[" is written
+//   first: from then on the record is gone, and its lines on later pages belong to the record
+//   before it, whose own lines come first (or to no record, when it was the first one);
+// - a record appended that would cross a page boundary starts on the next page instead, after a
+//   line of blanks that fills the old text's last page (and is written first), so that the
+//   record arrives with one write. A record longer than a page cannot arrive whole and is
+//   appended as it is, as is one whose blanks would take the text over `sizeLimit`.
+// Any other change is written as `now`.
+// What a removal cannot keep apart: when the record before the removed one lacks a label that
+// a line of the removed record starting on a later page carries, a run stopped between the
+// pages leaves that line read as the label of the record before.
+std::string InPlaceCatalogueText(std::string_view old, std::string_view now, std::size_t pageSize,
+                                 std::size_t sizeLimit);
+
+// The text without the lines made of blanks only, which rewrites in place leave where records
+// were removed and before records they appended; the catalogue's readers pass over such lines.
+// Empty lines stay.
+std::string SqueezeBlankLines(std::string_view text);
+
 }  // namespace zelva

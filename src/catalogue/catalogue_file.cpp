@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "catalogue/catalogue_edit.h"
 #include "catalogue/catalogue_text.h"
 #include "files/exclusive_file.h"
 
@@ -257,20 +258,27 @@ CatalogueEditResult EditCatalogueFile(const fs::path& file, const CatalogueChang
         if (text.size() > kCatalogueSizeLimit) {
             return Result(CatalogueEditStatus::Refused, std::string(kCatalogueWouldBeTooLargeMessage));
         }
-        if (text != old || created) {
-            WriteOptions write;
-            write.lockedFd = locked.fd.get();
-            const WriteResult written = WriteFileSafely(file, text, write);
-            if (!written.ok()) return Failed(written.problem, written.message);
-        }
-        return Result(CatalogueEditStatus::Done, {}, std::move(text));
+        if (text == old && !created) return Result(CatalogueEditStatus::Done, {}, std::move(text));
+        // Written anew, the catalogue sheds the lines of blanks that rewrites in place left;
+        // rewritten in place, it keeps every record where it stands (see InPlaceCatalogueText).
+        std::string compact = SqueezeBlankLines(text);
+        WriteOptions write;
+        write.lockedFd = locked.fd.get();
+        write.atStep = options.atWriteStep;
+        write.inPlaceText = [&](std::string_view present) {
+            return InPlaceCatalogueText(present, text, InPlacePageSize(), kCatalogueSizeLimit);
+        };
+        const WriteResult written = WriteFileSafely(file, compact, write);
+        if (!written.ok()) return Failed(written.problem, written.message);
+        return Result(CatalogueEditStatus::Done, {}, std::move(compact));
     }();
 
     result.opened = true;
     // A file this change created and could not fill is taken away again.
     struct stat st {};
-    if (created && result.status != CatalogueEditStatus::Done && ::fstat(locked.fd.get(), &st) == 0 &&
-        st.st_size == 0 && StillNamed(file, locked.fd.get())) {
+    if (created && result.status != CatalogueEditStatus::Done &&
+        ::fstat(locked.fd.get(), &st) == 0 && st.st_size == 0 &&
+        StillNamed(file, locked.fd.get())) {
         ::unlink(file.c_str());
     }
     return result;

@@ -99,7 +99,9 @@ enum class CatalogueEditStatus {
 struct CatalogueEditResult {
     CatalogueEditStatus status = CatalogueEditStatus::Failed;
     std::string message;  // Windows-1251
-    std::string text;     // Done: the catalogue text now on disk
+    // Done: the catalogue text now on disk (after a rewrite in place, a text that reads the same:
+    // the file keeps the blanks of removed records, see InPlaceCatalogueText)
+    std::string text;
     bool opened = false;  // the file could be opened for the change (and was locked)
     FileProblem problem = FileProblem::None;  // Failed: why (see FileProblemMessage)
 };
@@ -112,6 +114,9 @@ struct CatalogueEditOptions {
     std::chrono::milliseconds wait = kCatalogueLockWait;
     // Runs after the text has been read and before the change is written; for tests of races.
     std::function<void()> betweenReadAndWrite;
+    // Called at each step of a rewrite in place (WriteOptions::atStep); for tests that stop a
+    // change there.
+    std::function<void(WriteStep)> atWriteStep;
 };
 
 // One change of the catalogue file: the file itself is locked (flock, waiting up to `wait` for

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "files/exclusive_file.h"
@@ -96,21 +97,19 @@ int PwriteAll(int fd, std::string_view bytes, off_t at) {
     return 0;
 }
 
-// The length of the part that the file's present text and `bytes` have in common from their
-// start; 0 when the file cannot be read.
-std::size_t CommonPrefix(int fd, std::string_view bytes, off_t oldSize) {
-    std::string old(
-        static_cast<std::size_t>(std::min<off_t>(oldSize, static_cast<off_t>(bytes.size()))), '\0');
+// The file's present text, `size` bytes of it; nothing when it cannot be read (a file opened
+// for writing only).
+std::optional<std::string> ReadPresentText(int fd, off_t size) {
+    std::string text(static_cast<std::size_t>(size), '\0');
     std::size_t got = 0;
-    while (got < old.size()) {
-        const ssize_t n = ::pread(fd, old.data() + got, old.size() - got, static_cast<off_t>(got));
+    while (got < text.size()) {
+        const ssize_t n =
+            ::pread(fd, text.data() + got, text.size() - got, static_cast<off_t>(got));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) return std::nullopt;
         got += static_cast<std::size_t>(n);
     }
-    const auto [differs, unused] =
-        std::mismatch(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(got), bytes.begin());
-    return static_cast<std::size_t>(differs - old.begin());
+    return text;
 }
 
 // Reserves the room for `size` bytes in a file of `oldSize` bytes without changing what it
@@ -137,15 +136,20 @@ int RewriteInPlace(int fd, std::string_view bytes, const WriteOptions& options) 
     };
     struct stat before {};
     if (::fstat(fd, &before) != 0) return errno;
-    const auto size = static_cast<off_t>(bytes.size());
+    // Unread, every page counts as changed.
+    const std::optional<std::string> old = ReadPresentText(fd, before.st_size);
+    std::string text = old && options.inPlaceText ? options.inPlaceText(*old) : std::string(bytes);
+    const auto size = static_cast<off_t>(text.size());
     if (const int err = ReserveRoom(fd, size, before.st_size)) return err;
     step(WriteStep::InPlaceRoomReserved);
 
-    // One write of the part that changes, the old text's tail turned into blanks.
-    const std::size_t same = CommonPrefix(fd, bytes, before.st_size);
-    std::string changed(bytes.substr(same));
-    if (before.st_size > size) changed.append(static_cast<std::size_t>(before.st_size - size), ' ');
-    if (const int err = PwriteAll(fd, changed, static_cast<off_t>(same))) return err;
+    // The pages that change, one write each, the old text's tail turned into blanks.
+    if (before.st_size > size) text.append(static_cast<std::size_t>(before.st_size - size), ' ');
+    for (const PageWrite& write :
+         PageWrites(old.value_or(std::string()), text, InPlacePageSize())) {
+        if (const int err = PwriteAll(fd, write.bytes, static_cast<off_t>(write.at))) return err;
+        step(WriteStep::InPlacePageWritten);
+    }
     if (::fsync(fd) != 0) return errno;
     step(WriteStep::InPlaceTextWritten);
 
@@ -181,6 +185,29 @@ FileProblem CheckTarget(const fs::path& target, bool& exists, struct stat& old) 
 }
 
 }  // namespace
+
+std::vector<PageWrite> PageWrites(std::string_view old, std::string_view target,
+                                  std::size_t pageSize) {
+    std::vector<PageWrite> writes;
+    for (std::size_t page = 0; page < target.size(); page += pageSize) {
+        const std::size_t pageEnd = std::min(page + pageSize, target.size());
+        std::size_t first = page;
+        while (first < pageEnd && first < old.size() && old[first] == target[first]) ++first;
+        if (first == pageEnd) continue;
+        std::size_t last = pageEnd;
+        while (last > first && last <= old.size() && old[last - 1] == target[last - 1]) --last;
+        writes.push_back({first, target.substr(first, last - first)});
+    }
+    return writes;
+}
+
+std::size_t InPlacePageSize() {
+    static const std::size_t size = [] {
+        const long page = ::sysconf(_SC_PAGESIZE);
+        return page > 0 ? static_cast<std::size_t>(page) : std::size_t{4096};
+    }();
+    return size;
+}
 
 WriteResult WriteFileSafely(const fs::path& file, std::string_view bytes) {
     return WriteFileSafely(file, bytes, WriteOptions{});

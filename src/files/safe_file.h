@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/file_messages.h"
 
@@ -34,6 +35,7 @@ struct WriteResult {
 // The moments of a rewrite in place at which WriteOptions::atStep is called.
 enum class WriteStep {
     InPlaceRoomReserved,  // the room for the new text is reserved; the file still shows the old
+    InPlacePageWritten,   // the changed bytes of one more page are written (once for each page)
     InPlaceTextWritten,   // the new text is written, padded with blanks up to the old length
 };
 
@@ -46,7 +48,29 @@ struct WriteOptions {
     bool namedTemporaries = false;
     // Called at each step of a rewrite in place; for tests that stop a writer there.
     std::function<void(WriteStep)> atStep;
+    // For a rewrite in place only: the text written instead of `bytes`, made from the file's
+    // present text. It must read as `bytes` to the file's readers, and every state on the way
+    // from the old text to it, one page at a time in file order (see PageWrites), must read as
+    // the old text or as the new one. Not called when the present text cannot be read.
+    std::function<std::string(std::string_view old)> inPlaceText;
 };
+
+// One write of a rewrite in place: `bytes` at `at`, all within one page.
+struct PageWrite {
+    std::size_t at = 0;
+    std::string_view bytes;  // a part of the target text
+};
+
+// The writes that turn the text `old` into `target`, one page of `pageSize` bytes at a time in
+// file order: for each page on which the two differ, the stretch from the first byte that
+// differs to the last (bytes beyond the end of `old` always count as different). Linux stops a
+// write() to a regular file for a kill only between pages, never inside the copy of a stretch
+// that lies within one page, so each of these lands whole or not at all.
+std::vector<PageWrite> PageWrites(std::string_view old, std::string_view target,
+                                  std::size_t pageSize);
+
+// The size of the pages by which PageWrites splits a rewrite in place.
+std::size_t InPlacePageSize();
 
 // Replaces the file's contents with `bytes`. The new text goes to a temporary file in the same
 // folder, is flushed to the disk and then renamed over the file, so that when any step fails
@@ -58,10 +82,15 @@ struct WriteOptions {
 // A folder that refuses the temporary file (no right to create files in it, or a sticky folder
 // and a file of another user) but holds a writable file gets that file rewritten in place: the
 // room for the new text is reserved first without changing what the file shows, so that a full
-// disk leaves the old text as it was; then the part that differs is written in one piece,
-// padded with blanks up to the old length, and the padding cut off last. A run stopped between
-// these steps leaves the old text or the new one, followed at most by blanks (which the
-// catalogue and the calculation files pass over), never zero bytes or the old text's tail.
+// disk leaves the old text as it was; then the pages that differ are written one at a time in
+// file order (PageWrites), the new text padded with blanks up to the old length, and the
+// padding cut off last. A change that lies within one page is thus one write, which a kill
+// cannot split: a run stopped at any moment leaves the old text or the new one, followed at
+// most by blanks (which the catalogue and the calculation files pass over), never zero bytes or
+// the old text's tail. A change that spans pages can be stopped between them and leave the new
+// text's first pages before the old text's last ones, unless `options.inPlaceText` gives a text
+// whose every such state reads as the old or the new (the catalogue does; settings and
+// calculation files are smaller than a page).
 // A file that may not be written (read-only, on a read-only file system, or new in a folder
 // that refuses new files) counts as CannotCreate.
 WriteResult WriteFileSafely(const std::filesystem::path& file, std::string_view bytes);

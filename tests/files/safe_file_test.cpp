@@ -350,19 +350,21 @@ TEST(WriteFileSafely, InPlaceRewriteOntoAFullDiskLeavesTheOldText) {
     return ::testing::AssertionSuccess();
 }
 
-// Starts a writer, as `user`, of `bytes` into `file` that stops for good at `stop` of its
-// rewrite in place. Its process id once it is there; -1 when it ended without getting there.
+// Starts a writer, as `user`, of `bytes` into `file` that stops for good at the `count`-th time
+// it reaches `stop` of its rewrite in place (with `options`). Its process id once it is there; -1
+// when it ended without getting there.
 pid_t StartWriterStoppedAt(const test::OtherUser& user, const fs::path& file,
-                           const std::string& bytes, WriteStep stop) {
+                           const std::string& bytes, WriteStep stop, int count = 1,
+                           WriteOptions options = {}) {
     int ready[2];
     if (::pipe(ready) != 0) return -1;
     const pid_t pid = test::StartChild([&] {
         ::close(ready[0]);
         if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid()) != 0 || ::setuid(user.uid()) != 0)
             ::_exit(125);
-        WriteOptions options;
+        int reached = 0;
         options.atStep = [&](WriteStep step) {
-            if (step != stop) return;
+            if (step != stop || ++reached < count) return;
             if (::write(ready[1], "x", 1) != 1) ::_exit(126);
             for (;;) ::pause();
         };
@@ -417,6 +419,97 @@ TEST(WriteFileSafely, InPlaceRewriteKilledAtEachStepLeavesOldOrNewText) {
                 IsTextWithBlanks(left, step == WriteStep::InPlaceRoomReserved ? c.old : c.now));
             EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"BaseRingCores.txt"});
         }
+    }
+}
+
+// Each page on which the texts differ gets one write, of the stretch from the first byte that
+// differs to the last, in file order; bytes beyond the old text's end are always written.
+TEST(PageWrites, WriteTheStretchThatDiffersOnEachPage) {
+    struct Case {
+        const char* what;
+        std::string old, target;
+        std::vector<std::pair<std::size_t, std::string>> writes;
+    };
+    const Case cases[] = {
+        {"the same text", "abcdefghijkl", "abcdefghijkl", {}},
+        {"one byte", "abcdefghijkl", "abcXefghijkl", {{3, "X"}}},
+        {"a stretch within a page", "abcdefghijkl", "aXcdeYghijkl", {{1, "XcdeY"}}},
+        {"a stretch over a page boundary", "abcdefghijkl", "abcdefgHIjkl", {{7, "H"}, {8, "I"}}},
+        {"pages apart", "abcdefghijklmnopqrst", "Xbcdefghijklmnopqrs.", {{0, "X"}, {19, "."}}},
+        {"longer", "abcdef", "abcdefghijk", {{6, "gh"}, {8, "ijk"}}},
+        {"longer by bytes the old end had", "abc", "abc   ", {{3, "   "}}},
+        {"the old text unknown", "", "abcdefghij", {{0, "abcdefgh"}, {8, "ij"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<std::size_t, std::string>> writes;
+        for (const PageWrite& w : PageWrites(c.old, c.target, 8))
+            writes.emplace_back(w.at, std::string(w.bytes));
+        EXPECT_EQ(writes, c.writes) << c.what;
+    }
+}
+
+// A writer stopped after each page of a rewrite in place has changed that page and no other: a
+// change within one page is one write (so a kill cannot split it), and the caller's text for
+// rewrites in place is what gets written there, while an ordinary rewrite writes the bytes.
+TEST(WriteFileSafely, InPlaceRewriteWritesOnePageAtATime) {
+    const test::OtherUser user;
+    if (!user.ok()) GTEST_SKIP() << user.why();
+    const std::size_t page = InPlacePageSize();
+    const std::string old(3 * page, 'o');
+    std::string onePage = old;
+    onePage.replace(page - 100, 200, 200, 'n');  // over a page boundary
+    onePage.replace(page + 10, 100, 100, 'n');
+    std::string threePages(3 * page + 50, 'n');
+    struct Case {
+        const char* what;
+        std::string bytes, inPlace;  // inPlace: none when empty
+        std::size_t pages;
+    };
+    const Case cases[] = {
+        {"within one page", kNew, std::string(old).replace(page + 5, 3, "new"), 1},
+        {"over a boundary", onePage, {}, 2},
+        {"every page", threePages, {}, 4},
+        {"the bytes themselves", onePage.substr(0, page), {}, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string written = c.inPlace.empty() ? c.bytes : c.inPlace;
+        WriteOptions options;
+        if (!c.inPlace.empty()) options.inPlaceText = [&](std::string_view) { return c.inPlace; };
+        std::string padded = written;
+        if (padded.size() < old.size()) padded.resize(old.size(), ' ');
+        const std::vector<PageWrite> writes = PageWrites(old, padded, page);
+        ASSERT_EQ(writes.size(), c.pages);
+        std::string expected = old;
+        for (std::size_t n = 1; n <= writes.size(); ++n) {
+            expected.replace(writes[n - 1].at, writes[n - 1].bytes.size(), writes[n - 1].bytes);
+            test::SharedFolder folder(0555, {{"BaseRingCores.txt", {old, 0}}});
+            const pid_t writer =
+                StartWriterStoppedAt(user, folder / "BaseRingCores.txt", c.bytes,
+                                     WriteStep::InPlacePageWritten, static_cast<int>(n), options);
+            ASSERT_GT(writer, 0) << "the writer did not get to page write " << n;
+            ::kill(writer, SIGKILL);
+            ::waitpid(writer, nullptr, 0);
+            EXPECT_EQ(test::ReadFileBytes(folder / "BaseRingCores.txt"), expected)
+                << "after page write " << n;
+        }
+        // Let through, the writer leaves the text meant for a rewrite in place.
+        test::SharedFolder folder(0555, {{"BaseRingCores.txt", {old, 0}}});
+        EXPECT_EQ(user.Run([&] {
+            return WriteFileSafely(folder / "BaseRingCores.txt", c.bytes, options).ok() ? 0 : 1;
+        }),
+                  0);
+        EXPECT_EQ(test::ReadFileBytes(folder / "BaseRingCores.txt"), written);
+        // Where a temporary file may be made, the bytes go there and nothing else is asked for.
+        TempDir dir;
+        test::WriteFileBytes(dir / "BaseRingCores.txt", old);
+        bool asked = false;
+        options.inPlaceText = [&](std::string_view) {
+            asked = true;
+            return c.inPlace;
+        };
+        ASSERT_TRUE(WriteFileSafely(dir / "BaseRingCores.txt", c.bytes, options).ok());
+        EXPECT_EQ(test::ReadFileBytes(dir / "BaseRingCores.txt"), c.bytes);
+        EXPECT_FALSE(asked);
     }
 }
 
