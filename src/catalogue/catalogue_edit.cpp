@@ -145,21 +145,4 @@ std::string InPlaceCatalogueText(std::string_view old, std::string_view now, std
     return std::string(now);
 }
 
-std::string SqueezeBlankLines(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = start;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-        std::size_t next = end;
-        if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
-        const std::string_view line = text.substr(start, end - start);
-        if (line.empty() || line.find_first_not_of(" \t") != std::string_view::npos) {
-            out.append(text.substr(start, next - start));
-        }
-        start = next;
-    }
-    return out;
-}
-
 }  // namespace zelva

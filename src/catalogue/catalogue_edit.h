@@ -81,9 +81,4 @@ bool RemoveCoreRecord(std::string& text, std::string_view name);
 std::string InPlaceCatalogueText(std::string_view old, std::string_view now, std::size_t pageSize,
                                  std::size_t sizeLimit);
 
-// The text without the lines made of blanks only, which rewrites in place leave where records
-// were removed and before records they appended; the catalogue's readers pass over such lines.
-// Empty lines stay.
-std::string SqueezeBlankLines(std::string_view text);
-
 }  // namespace zelva

@@ -53,7 +53,8 @@ Wait WaitForLock(int fd, Clock::time_point deadline) {
 // True while the path still names the open file: a change that waited for another one may find
 // the file replaced by the other's new text.
 bool StillNamed(const fs::path& file, int fd) {
-    struct stat open {}, named {};
+    struct stat open {
+    }, named{};
     return ::fstat(fd, &open) == 0 && ::stat(file.c_str(), &named) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
@@ -178,8 +179,9 @@ std::string CutRecordMessage(std::string_view cutName) {
     }
     if (cutName.size() > kMostShown) shown += "...";
     return std::string("В файле базы данных сердечников у записи \"["_w1251) + shown +
-           std::string("\" нет закрывающей скобки ], поэтому добавление и удаление сердечников "
-                       "отключено. Исправьте эту запись в файле."_w1251);
+           std::string(
+               "\" нет закрывающей скобки ], поэтому добавление и удаление сердечников "
+               "отключено. Исправьте эту запись в файле."_w1251);
 }
 
 CatalogueLoad LoadCatalogueFile(const fs::path& file, CatalogueAccess access) {
@@ -203,8 +205,8 @@ CatalogueEditResult EditCatalogueFile(const fs::path& file, const CatalogueChang
     const Clock::time_point deadline = Clock::now() + options.wait;
     LockedFile locked = OpenLocked(file, true, deadline);
     bool created = false;
-    for (int attempt = 0; attempt < 3 && locked.state == Opened::Missing && options.createWhenMissing;
-         ++attempt) {
+    for (int attempt = 0;
+         attempt < 3 && locked.state == Opened::Missing && options.createWhenMissing; ++attempt) {
         // Started empty, then locked like any other: a process that created it at the same
         // moment, or locked it first, goes first. A symbolic link that points nowhere gets its
         // target created.
@@ -256,21 +258,21 @@ CatalogueEditResult EditCatalogueFile(const fs::path& file, const CatalogueChang
             return Result(CatalogueEditStatus::Refused, std::move(refusal));
         }
         if (text.size() > kCatalogueSizeLimit) {
-            return Result(CatalogueEditStatus::Refused, std::string(kCatalogueWouldBeTooLargeMessage));
+            return Result(CatalogueEditStatus::Refused,
+                          std::string(kCatalogueWouldBeTooLargeMessage));
         }
         if (text == old && !created) return Result(CatalogueEditStatus::Done, {}, std::move(text));
-        // Written anew, the catalogue sheds the lines of blanks that rewrites in place left;
-        // rewritten in place, it keeps every record where it stands (see InPlaceCatalogueText).
-        std::string compact = SqueezeBlankLines(text);
+        // Rewritten in place, the catalogue keeps every record where it stands (see
+        // InPlaceCatalogueText).
         WriteOptions write;
         write.lockedFd = locked.fd.get();
         write.atStep = options.atWriteStep;
         write.inPlaceText = [&](std::string_view present) {
             return InPlaceCatalogueText(present, text, InPlacePageSize(), kCatalogueSizeLimit);
         };
-        const WriteResult written = WriteFileSafely(file, compact, write);
+        const WriteResult written = WriteFileSafely(file, text, write);
         if (!written.ok()) return Failed(written.problem, written.message);
-        return Result(CatalogueEditStatus::Done, {}, std::move(compact));
+        return Result(CatalogueEditStatus::Done, {}, std::move(text));
     }();
 
     result.opened = true;

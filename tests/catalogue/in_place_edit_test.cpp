@@ -120,6 +120,26 @@ int RunEditStoppedAt(const test::OtherUser& user, const fs::path& file,
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The text without the lines made of blanks only, which rewrites in place leave where records
+// were removed and before records they appended; the catalogue's readers pass over such lines.
+// Empty lines stay.
+std::string SqueezeBlankLines(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+        std::size_t next = end;
+        if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+        const std::string_view line = text.substr(start, end - start);
+        if (line.empty() || line.find_first_not_of(" \t") != std::string_view::npos) {
+            out.append(text.substr(start, next - start));
+        }
+        start = next;
+    }
+    return out;
+}
+
 // --- The text a rewrite in place writes, followed page by page ---
 
 // The rewrite in place of `old` for the change that made `now` of it, followed one page write
@@ -307,9 +327,10 @@ TEST(InPlaceCatalogueEdit, ChangeStoppedAtEveryStepLeavesTheOldOrTheNewCatalogue
     }
 }
 
-// Changed in place, the catalogue keeps its size where a record went and grows only by the
-// record where one came; written anew once the folder allows it, it sheds those blanks.
-TEST(InPlaceCatalogueEdit, BlanksLeftInPlaceGoWithTheNextOrdinaryRewrite) {
+// Changed in place, the catalogue keeps its size where a record went; written anew once the
+// folder allows it, the file keeps those blanks, as it keeps every other byte that the change
+// does not touch.
+TEST(InPlaceCatalogueEdit, AnOrdinaryRewriteAfterwardsChangesOnlyWhatItChanges) {
     const test::OtherUser user;
     if (!user.ok()) GTEST_SKIP() << user.why();
     const std::string old = Catalogue(3 * InPlacePageSize());
@@ -318,16 +339,16 @@ TEST(InPlaceCatalogueEdit, BlanksLeftInPlaceGoWithTheNextOrdinaryRewrite) {
     int status = 0;
     ::waitpid(StartEdit(user, file, Delete("C7-26")), &status, 0);
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(test::ReadFileBytes(file).size(), old.size());
+    const std::string inPlace = test::ReadFileBytes(file);
+    EXPECT_EQ(inPlace.size(), old.size());
     std::string expected = old;
     ASSERT_TRUE(RemoveCoreRecord(expected, "C7-26"));
-    EXPECT_EQ(ReadingOf(test::ReadFileBytes(file)), ReadingOf(expected));
+    EXPECT_EQ(ReadingOf(inPlace), ReadingOf(expected));
 
     fs::permissions(folder.path(), fs::perms(0777));
     ::waitpid(StartEdit(user, file, Add("New-8", 1)), &status, 0);
     ASSERT_EQ(status, 0);
-    ASSERT_EQ(AppendCoreRecord(expected, "New-8", Record("New-8", 1)), "");
-    EXPECT_EQ(test::ReadFileBytes(file), expected);
+    EXPECT_EQ(test::ReadFileBytes(file), inPlace + Record("New-8", 1));
 }
 
 // A large catalogue in a folder of mode 0555, its first record deleted by writers killed at
