@@ -67,7 +67,7 @@ std::vector<std::array<std::string, 4>> CatalogueIndex::AllCoreValues() const {
     return values;
 }
 
-std::vector<ListedRecord> ListCatalogueRecords(std::string_view text) {
+std::vector<ListedName> ListCatalogueNames(std::string_view text) {
     const std::vector<CoreRecordSpan> records = ScanCoreRecords(text);
     std::vector<std::string_view> names(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) names[i] = records[i].name(text);
@@ -75,13 +75,12 @@ std::vector<ListedRecord> ListCatalogueRecords(std::string_view text) {
     // Identical names stand together in the list, in text order; a lookup of that name finds the
     // first of their records that has its "]" (a record without one is named "" in the list), so
     // its body serves them all.
-    std::vector<ListedRecord> listed;
-    listed.reserve(order.size());
+    std::vector<ListedName> listed;
     for (std::size_t first = 0; first < order.size();) {
         const std::string_view name = names[order[first]];
         std::size_t end = first + 1;
         while (end < order.size() && names[order[end]] == name) ++end;
-        ListedRecord entry{name, {}, false};
+        ListedName entry{name, {}, false, end - first};
         for (std::size_t k = first; k < end; ++k) {
             const CoreRecordSpan& record = records[order[k]];
             if (record.close != std::string_view::npos) {
@@ -90,28 +89,27 @@ std::vector<ListedRecord> ListCatalogueRecords(std::string_view text) {
                 break;
             }
         }
-        listed.insert(listed.end(), end - first, entry);
+        listed.push_back(entry);
         first = end;
     }
     return listed;
 }
 
-std::array<std::string, 4> ListedValues(const ListedRecord& record) {
-    if (!record.found) return {};
-    return LabelValues(record.body, kLabels);
+std::array<std::string, 4> ListedValues(const ListedName& listed) {
+    if (!listed.found) return {};
+    return LabelValues(listed.body, kLabels);
 }
 
 std::vector<ListedCore> ListCatalogueCores(std::string_view text) {
-    const std::vector<ListedRecord> listed = ListCatalogueRecords(text);
+    const std::vector<ListedName> names = ListCatalogueNames(text);
+    std::size_t count = 0;
+    for (const ListedName& listed : names) count += listed.count;
     std::vector<ListedCore> cores;
-    cores.reserve(listed.size());
-    // The data of a record are read once, however often its name stands in the list.
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-        if (i > 0 && listed[i].name == listed[i - 1].name) {
-            cores.push_back(cores.back());
-        } else {
-            cores.push_back({std::string(listed[i].name), ListedValues(listed[i])});
-        }
+    cores.reserve(count);
+    for (const ListedName& listed : names) {
+        // The data of a record are read once, however often its name stands in the list.
+        cores.insert(cores.end(), listed.count,
+                     ListedCore{std::string(listed.name), ListedValues(listed)});
     }
     return cores;
 }

@@ -49,21 +49,22 @@ private:
     std::vector<std::size_t> listed_;
 };
 
-// One item of the core list as it stands in the text: its name, and the body of the record that
-// a lookup of the name reads (the first of its records that has its "]"), if there is one.
-// Identical names stand together in the list and share that record: the same body.
-struct ListedRecord {
+// A name of the core list as it stands in the text, with the body of the record that a lookup
+// of the name reads (the first of its records that has its "]"), if there is one, and the
+// number of times it stands in the list: identical names stand together and share that record.
+struct ListedName {
     std::string_view name;
     std::string_view body;
-    bool found = false;  // a record of the name has its "]"; else every datum reads empty
+    bool found = false;     // a record of the name has its "]"; else every datum reads empty
+    std::size_t count = 1;  // items of the list with this name, one after another
 };
 
 // The core list of the text (SortCoreNames of ScanCoreNames) as views into the text, in list
-// order; no name or datum is copied.
-std::vector<ListedRecord> ListCatalogueRecords(std::string_view text);
+// order, each run of identical names once; no name or datum is copied.
+std::vector<ListedName> ListCatalogueNames(std::string_view text);
 
-// The four data ("Ae", "An", "le", "Ve") of a listed record, as FindCoreValue reads them.
-std::array<std::string, 4> ListedValues(const ListedRecord& record);
+// The four data ("Ae", "An", "le", "Ve") of a listed name, as FindCoreValue reads them.
+std::array<std::string, 4> ListedValues(const ListedName& listed);
 
 // One item of the core list with its four data.
 struct ListedCore {

@@ -83,25 +83,33 @@ CoreData MakeCoreData(const std::array<std::string, 4>& values, std::string_view
     return data;
 }
 
-// The core list's names, into `names`, and what choosing each core puts into the sheet. A name
-// that stands many times is read once.
-std::vector<CoreData> ListCoreData(std::string_view catalogueText,
-                                   std::vector<std::string>& names) {
-    const std::vector<ListedRecord> listed = ListCatalogueRecords(catalogueText);
-    names.reserve(listed.size());
-    for (const ListedRecord& record : listed) names.emplace_back(record.name);
-    std::vector<CoreData> cores;
-    cores.reserve(listed.size());
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-        if (i > 0 && listed[i].name == listed[i - 1].name) {
-            cores.push_back(cores.back());
-            cores.back().name = names[i];
-        } else {
-            cores.push_back(MakeCoreData(ListedValues(listed[i]), names[i]));
+// What choosing each core of the list puts into the sheet. Identical names stand together in the
+// list and share their data, which are read once and kept once.
+class CoreList {
+public:
+    // The core list's names go into `names`.
+    CoreList(std::string_view catalogueText, std::vector<std::string>& names) {
+        const std::vector<ListedName> listed = ListCatalogueNames(catalogueText);
+        std::size_t count = 0;
+        for (const ListedName& entry : listed) count += entry.count;
+        data_.reserve(listed.size());
+        dataOf_.reserve(count);
+        names.reserve(count);
+        for (const ListedName& entry : listed) {
+            data_.push_back(MakeCoreData(ListedValues(entry), entry.name));
+            dataOf_.insert(dataOf_.end(), entry.count,
+                           static_cast<std::uint32_t>(data_.size() - 1));
+            names.insert(names.end(), entry.count, std::string(entry.name));
         }
     }
-    return cores;
-}
+
+    std::size_t size() const { return dataOf_.size(); }
+    const CoreData& operator[](std::size_t core) const { return data_[dataOf_[core]]; }
+
+private:
+    std::vector<CoreData> data_;
+    std::vector<std::uint32_t> dataOf_;  // by place in the list
+};
 
 }  // namespace
 
@@ -144,7 +152,7 @@ struct RankPart {
 // design sets its core and ring count.
 class DesignMaker {
 public:
-    DesignMaker(const std::vector<CoreData>& cores, const RankRequest& request)
+    DesignMaker(const CoreList& cores, const RankRequest& request)
         : cores_(cores),
           request_(request),
           model_(ModelInfo(request.model)),
@@ -178,7 +186,7 @@ public:
     }
 
 private:
-    const std::vector<CoreData>& cores_;
+    const CoreList& cores_;
     const RankRequest& request_;
     const MaterialModelInfo& model_;
     std::optional<std::size_t> coreLoss_, copperLoss_;
@@ -190,7 +198,7 @@ std::size_t RingCounts(const RankRequest& request) {
 }
 
 // The designs of the cores [begin, end) of the list, in list order and ring count.
-void RankCoreRange(const std::vector<CoreData>& cores, std::size_t begin, std::size_t end,
+void RankCoreRange(const CoreList& cores, std::size_t begin, std::size_t end,
                    const RankRequest& request, RankPart& part) {
     try {
         part.designs.reserve((end - begin) * RingCounts(request));
@@ -224,7 +232,7 @@ struct Candidate {
 
 // The candidates [begin, end) of an ordered list, each calculated and kept when it is listed, so
 // that the kept designs stand in the list's order; no more than `top` of them (0: no limit).
-void RankCandidates(const std::vector<CoreData>& cores, const std::vector<Candidate>& candidates,
+void RankCandidates(const CoreList& cores, const std::vector<Candidate>& candidates,
                     std::size_t begin, std::size_t end, const RankRequest& request,
                     RankPart& part) {
     try {
@@ -304,8 +312,7 @@ void SortByKey(std::vector<RankedDesign>& designs) {
 // Ordered by the stacked core volume, the key of every design is known before it is calculated:
 // the candidates are put in order first and calculated in that order, so the kept designs need no
 // sorting, and with `top` the calculation stops once that many are kept.
-std::vector<Candidate> CandidatesByVolume(const std::vector<CoreData>& cores,
-                                          const RankRequest& request) {
+std::vector<Candidate> CandidatesByVolume(const CoreList& cores, const RankRequest& request) {
     std::vector<Candidate> candidates;
     std::vector<double> keys;
     candidates.reserve(cores.size() * RingCounts(request));
@@ -361,7 +368,7 @@ std::vector<RankedDesign> InParts(std::size_t workers, std::size_t count, Work w
 
 RankResult RankCores(std::string_view catalogueText, const RankRequest& request) {
     RankResult result;
-    const std::vector<CoreData> cores = ListCoreData(catalogueText, result.cores);
+    const CoreList cores(catalogueText, result.cores);
     if (Cancelled(request)) return result;
 
     // The list is cut into one stretch per worker.
