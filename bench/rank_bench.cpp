@@ -56,14 +56,17 @@ BENCHMARK(BM_RankCores)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// rank --model maker.
+// rank --model maker: each core's temperature solved from the ambient (fixed:0), or the design
+// solved at a given core temperature of 25 °C, without the temperature steps (fixed:1).
 void BM_RankCoresMaker(benchmark::State& state) {
-    TimeRanking(state,
-                Request(false, static_cast<unsigned>(state.range(0)), zelva::MaterialModel::Maker));
+    zelva::RankRequest request =
+        Request(false, static_cast<unsigned>(state.range(0)), zelva::MaterialModel::Maker);
+    if (state.range(1) != 0) request.maker.coreTemperature = 25.0;
+    TimeRanking(state, request);
 }
 BENCHMARK(BM_RankCoresMaker)
-    ->ArgsProduct({{0, 1}})
-    ->ArgNames({"threads"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"threads", "fixed"})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
