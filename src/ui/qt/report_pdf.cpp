@@ -139,8 +139,10 @@ TableGeometry MeasureTable(QPainter& painter, const ReportTable& table, double w
     std::size_t columns = table.columns.size();
     for (const ReportRow& row : table.rows) columns = std::max(columns, row.values.size());
     g.valueWidths.assign(columns, 0);
+    // The heads are drawn in bold, and measured so.
+    const QFont headFont = ReportFont(kTablePoints, true);
     for (std::size_t c = 0; c < table.columns.size(); ++c)
-        g.valueWidths[c] = TextWidth(painter, font, ToQt(table.columns[c]));
+        g.valueWidths[c] = TextWidth(painter, headFont, ToQt(table.columns[c]));
     for (const ReportRow& row : table.rows) {
         for (std::size_t c = 0; c < row.values.size(); ++c)
             g.valueWidths[c] =
@@ -372,6 +374,11 @@ void PaintDimension(QPainter& painter, const DimensionLine& d,
     painter.setFont(font);
     const QPointF mid = (a + b) / 2;
     if (std::abs(dir.x()) >= std::abs(dir.y())) {
+        // Over a white ground of its own size: the section's axis and the lines it crosses
+        // would otherwise run through the figure.
+        const double w = TextWidth(painter, font, ToQt(d.text));
+        const double h = TextHeight(painter, font, ToQt(d.text), 30);
+        painter.fillRect(QRectF(mid.x() - w / 2 - 0.3, mid.y() - 0.2 - h, w + 0.6, h), Qt::white);
         DrawText(painter, font, QRectF(mid.x() - 15, mid.y() - 3.2, 30, 3), ToQt(d.text),
                  Qt::AlignHCenter | Qt::AlignBottom);
     } else {
