@@ -252,7 +252,7 @@ public:
           turns_(turns.turns),
           percent_(turns.percent) {
         const double h = turns_ * in.i / in.le * 1000.0;
-        dcFluxAt25_ = kMu0Si * fit.InitialPermeability * BiasIntegral(fit, h);
+        biasIntegral_ = BiasIntegral(fit, h);
         swing_ = in.vt / (turns_ * in.a);
         coreLoss_ = FitLossDensity(fit, swing_ * 0.5, in.f) * (in.rings * in.ve) * lossFactor;
     }
@@ -267,7 +267,7 @@ public:
         o.ripple = in_.vt / o.inductance;
         o.peakCurrent = in_.i + o.ripple * 0.5;
         // DC flux is not a small-signal figure: no frequency factor.
-        o.dcFlux = dcFluxAt25_ * thermal;
+        o.dcFlux = kMu0Si * fit_.InitialPermeability * thermal * biasIntegral_;
         o.peakInduction = o.dcFlux + swing_ * 0.5;
         o.coreLoss = coreLoss_;
 
@@ -300,7 +300,7 @@ private:
     double frequency_;   // F_f
     double turns_;
     double percent_;         // %µ at the turns' DC force
-    double dcFluxAt25_ = 0;  // B_dc with F_T = 1, T
+    double biasIntegral_ = 0;  // ∫₀ᴴ %µ/100 dh at the turns' DC force, A/m
     double swing_ = 0;       // T
     double coreLoss_ = 0;    // mW, with the worst case's tolerance where asked for
     bool wound_ = false;
