@@ -8,6 +8,7 @@
 
 #include "calc/cp1251.h"
 #include "support/failing_fs.h"
+#include "support/report_request.h"
 #include "support/temp_dir.h"
 
 namespace zelva::test {
@@ -37,20 +38,10 @@ struct FakeReportView : IReportView {
     void ShowStatus(std::string_view text) override { statuses.emplace_back(text); }
 };
 
-ReportRequest T106Request() {
-    ReportRequest request;
-    request.sheet.CoreArea = "69.04";
-    request.sheet.WindowArea = "164.67";
-    request.sheet.PathLength = "65.0";
-    request.sheet.CoreVolume = "4.490";
-    request.coreName = "T106-26";
-    return request;
-}
-
 TEST(ReportPresenterTest, SaveWritesThePdfUnderTheChosenNameAndCancelWritesNothing) {
     TempDir dir;
     FakeReportView view;
-    ReportPresenter presenter(view, T106Request());
+    ReportPresenter presenter(view, test::T106Request());
     presenter.Open();
     EXPECT_EQ(view.shown, 1);
     ASSERT_TRUE(presenter.report().calculated);
@@ -77,7 +68,7 @@ TEST(ReportPresenterTest, AFullDiskIsReportedAndLeavesTheOldFileWhole) {
     if (!full.ok()) GTEST_SKIP() << full.why();
     FakeReportView view;
     view.pdf = std::string(256 * 1024, 'x');
-    ReportPresenter presenter(view, T106Request());
+    ReportPresenter presenter(view, test::T106Request());
     presenter.Open();
     view.answer = full / "r.pdf";
     presenter.OnSavePdf();
@@ -89,7 +80,7 @@ TEST(ReportPresenterTest, AFullDiskIsReportedAndLeavesTheOldFileWhole) {
 
 TEST(ReportPresenterTest, CopyPutsTheTablesOnTheClipboardAndNamesAreMadeSafe) {
     FakeReportView view;
-    ReportRequest request = T106Request();
+    ReportRequest request = test::T106Request();
     request.coreName = "a/b:c";
     ReportPresenter presenter(view, request);
     presenter.Open();

@@ -9,24 +9,15 @@
 #include <QPushButton>
 
 #include "calc/cp1251.h"
+#include "support/report_request.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/report_pdf.h"
 
 namespace zelva {
 namespace {
 
-ReportRequest T106Request() {
-    ReportRequest request;
-    request.sheet.CoreArea = "69.04";
-    request.sheet.WindowArea = "164.67";
-    request.sheet.PathLength = "65.0";
-    request.sheet.CoreVolume = "4.490";
-    request.coreName = "T106-26";
-    return request;
-}
-
 TEST(ReportWindowTest, ThePreviewsButtonsAndTheTablesOnTheClipboard) {
-    ReportWindow window(nullptr, T106Request());
+    ReportWindow window(nullptr, test::T106Request());
     for (const char* name : {"savePdf", "print", "copy"})
         EXPECT_NE(window.findChild<QPushButton*>(QString::fromLatin1(name)), nullptr) << name;
     window.findChild<QPushButton*>(QStringLiteral("copy"))->click();
@@ -36,7 +27,7 @@ TEST(ReportWindowTest, ThePreviewsButtonsAndTheTablesOnTheClipboard) {
 }
 
 TEST(ReportWindowTest, ThePdfIsOneA4PageWhoseFontsAreEmbedded) {
-    const QByteArray pdf = ReportPdf(BuildReport(T106Request()));
+    const QByteArray pdf = ReportPdf(BuildReport(test::T106Request()));
     ASSERT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595.000000 842.000000]"));
     EXPECT_EQ(pdf.count("/Type /Page\n"), 1) << pdf.count("/Type /Page");
