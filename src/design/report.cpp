@@ -48,15 +48,6 @@ ReportTable InputTable(const DesignSheet& sheet) {
     return table;
 }
 
-bool AllFinite(const ChokeResult& r) {
-    for (const double v : {r.turns, r.inductance, r.peakInduction, r.peakCurrent, r.ripple,
-                           r.totalLoss, r.temperatureRise, r.wireLength, r.strands})
-        if (!std::isfinite(v)) return false;
-    return true;
-}
-
-// What follows from the inputs for the converter: the duty cycle, the time the switch is on and
-// the volt-time product across the choke then, and the currents under each model.
 // A model as the window names it ("Основная", "Производителя").
 std::string ModelLabel(MaterialModel model) {
     return std::string(ModelInfo(model).label);
@@ -69,6 +60,8 @@ std::vector<std::string> ModelColumns(const ModelComparison& comparison) {
     return columns;
 }
 
+// What follows from the inputs for the converter: the duty cycle, the time the switch is on and
+// the volt-time product across the choke then, and the currents under each model.
 ReportTable ConverterTable(const DesignSheet& sheet, const ModelComparison& comparison) {
     const double vin = NumberOf(sheet.PulseVoltage);
     const double vout = NumberOf(sheet.OutputVoltage);
@@ -217,10 +210,8 @@ std::vector<ReportChart> Charts(const ModelComparison& comparison, const std::st
 
 std::vector<std::string> WarningLines(const ModelComparison& comparison) {
     std::vector<std::string> lines;
-    for (std::size_t m = 0; m < comparison.runs.size(); ++m) {
-        const ComparedRun& run = comparison.runs[m];
-        const auto& warnings = m == 0 ? comparison.specifiedWarnings : comparison.makerWarnings;
-        for (const CalculationWarning warning : warnings) {
+    for (const ComparedRun& run : comparison.runs) {
+        for (const CalculationWarning warning : run.result.Warnings()) {
             std::string line = std::string("Модель "_w1251) + ModelLabel(run.model) + ": " +
                                std::string(WarningText(warning));
             if (warning == CalculationWarning::InductionExceeded) {
@@ -351,7 +342,7 @@ Report BuildReport(const ReportRequest& request) {
         report.refusal = std::string("Расчет невозможен: для этого материала нет данных."_w1251);
         return report;
     }
-    if (!AllFinite(specified) || !AllFinite(maker)) {
+    if (HasNonFiniteResult(specified) || HasNonFiniteResult(maker)) {
         report.refusal = std::string(
             "Расчет невозможен: при этих исходных данных результаты не являются конечными "
             "числами (проверьте напряжения, ток, частоту и данные сердечника)."_w1251);
