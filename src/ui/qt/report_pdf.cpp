@@ -38,11 +38,10 @@ QFont ReportFont(double points, bool bold = false) {
 // unit is one millimetre.
 class Layout {
 public:
-    Layout(QPagedPaintDevice& device, QPainter& painter, double widthMm, double heightMm)
-        : device_(device), painter_(painter), width_(widthMm), height_(heightMm) {}
+    Layout(QPagedPaintDevice& device, double widthMm, double heightMm)
+        : device_(device), width_(widthMm), height_(heightMm) {}
 
     double ColumnWidth() const { return (width_ - kGutterMm) / 2; }
-    double FullWidth() const { return width_; }
 
     // A block across the whole page, below both columns.
     void Full(double height, const std::function<void(QPointF, double)>& draw) {
@@ -68,9 +67,6 @@ public:
         y_[column] += height;
     }
 
-    void StartColumns(double top) { y_[0] = y_[1] = top; }
-    double Bottom() const { return std::max(y_[0], y_[1]); }
-
 private:
     void NewPage() {
         device_.newPage();
@@ -78,7 +74,6 @@ private:
     }
 
     QPagedPaintDevice& device_;
-    QPainter& painter_;
     double width_, height_;
     double y_[2] = {0, 0};
 };
@@ -232,7 +227,13 @@ QString TickText(double value, double step) {
     return QString::fromStdString(FormatFixed(value, decimals));
 }
 
-const QColor kModelColours[] = {QColor(0, 70, 160), QColor(190, 40, 30)};
+// The line of the c-th model's curve: the first model's solid, the second's dashed.
+QPen ModelPen(std::size_t c) {
+    static const QColor kModelColours[] = {QColor(0, 70, 160), QColor(190, 40, 30)};
+    QPen pen(kModelColours[c % 2], 0.35);
+    if (c % 2 == 1) pen.setStyle(Qt::DashLine);
+    return pen;
+}
 
 void PaintChart(QPainter& painter, const ReportChart& chart, QRectF box) {
     const QFont font = ReportFont(6);
@@ -298,9 +299,7 @@ void PaintChart(QPainter& painter, const ReportChart& chart, QRectF box) {
     painter.setClipRect(plot.adjusted(-1, -1, 1, 1));
     for (std::size_t c = 0; c < chart.curves.size(); ++c) {
         const ReportCurve& curve = chart.curves[c];
-        const QColor colour = kModelColours[c % 2];
-        QPen pen(colour, 0.35);
-        if (c % 2 == 1) pen.setStyle(Qt::DashLine);
+        const QPen pen = ModelPen(c);
         painter.setPen(pen);
         QPainterPath path;
         bool first = true;
@@ -317,7 +316,7 @@ void PaintChart(QPainter& painter, const ReportChart& chart, QRectF box) {
         if (curve.workingPoint && std::isfinite(curve.workingPoint->x) &&
             std::isfinite(curve.workingPoint->y) && curve.workingPoint->x >= xMin &&
             curve.workingPoint->x <= xMax) {
-            painter.setPen(QPen(colour, 0.3));
+            painter.setPen(QPen(pen.color(), 0.3));
             painter.setBrush(Qt::white);
             painter.drawEllipse(QPointF(fx(curve.workingPoint->x), fy(curve.workingPoint->y)), 0.9,
                                 0.9);
@@ -332,9 +331,7 @@ void PaintChart(QPainter& painter, const ReportChart& chart, QRectF box) {
     const double textLeft = plot.right() - names - 1;
     double ly = plot.top() + 1.5;
     for (std::size_t c = 0; c < chart.curves.size(); ++c) {
-        QPen pen(kModelColours[c % 2], 0.35);
-        if (c % 2 == 1) pen.setStyle(Qt::DashLine);
-        painter.setPen(pen);
+        painter.setPen(ModelPen(c));
         painter.drawLine(QPointF(textLeft - 7, ly), QPointF(textLeft - 1, ly));
         painter.setPen(Qt::black);
         DrawText(painter, font, QRectF(textLeft, ly - 1.5, names + 1, 3),
@@ -457,7 +454,7 @@ bool PaintReport(QPagedPaintDevice& device, const Report& report) {
     painter.scale(perMm, device.logicalDpiY() / 25.4);
     const double width = device.width() / perMm;
     const double height = device.height() / (device.logicalDpiY() / 25.4);
-    Layout layout(device, painter, width, height);
+    Layout layout(device, width, height);
     painter.setPen(Qt::black);
 
     const QFont titleFont = ReportFont(13, true);
@@ -467,40 +464,33 @@ bool PaintReport(QPagedPaintDevice& device, const Report& report) {
         DrawText(painter, ReportFont(7), QRectF(at.x(), at.y() + titleHeight + 0.5, w, 4),
                  ToQt(report.stamp));
     });
-    if (!report.refusal.empty()) {
-        const QFont font = ReportFont(10, true);
-        const double h = TextHeight(painter, font, ToQt(report.refusal), width) + 4;
-        layout.Full(h, [&](QPointF at, double w) {
-            painter.setPen(QColor(170, 0, 0));
-            DrawText(painter, font, QRectF(at.x(), at.y(), w, h), ToQt(report.refusal));
-            painter.setPen(Qt::black);
-        });
-    }
-    if (!report.warnings.empty()) {
-        const QFont font = ReportFont(7);
-        QString text = QStringLiteral("Предупреждения:");
-        for (const std::string& warning : report.warnings)
-            text += QStringLiteral("\n• ") + ToQt(warning);
-        const double h = TextHeight(painter, font, text, width) + 3;
+    // A red block across the page, with room below it.
+    const auto redBlock = [&](const QString& text, const QFont& font, double room) {
+        const double h = TextHeight(painter, font, text, width) + room;
         layout.Full(h, [&](QPointF at, double w) {
             painter.setPen(QColor(170, 0, 0));
             DrawText(painter, font, QRectF(at.x(), at.y(), w, h), text);
             painter.setPen(Qt::black);
         });
+    };
+    if (!report.refusal.empty()) redBlock(ToQt(report.refusal), ReportFont(10, true), 4);
+    if (!report.warnings.empty()) {
+        QString text = QStringLiteral("Предупреждения:");
+        for (const std::string& warning : report.warnings)
+            text += QStringLiteral("\n• ") + ToQt(warning);
+        redBlock(text, ReportFont(7), 3);
     }
-    const double column = layout.ColumnWidth();
     for (const ReportTable& table : report.tables) {
         // A table of two values and their difference runs across the page: in a column its
         // labels would wrap over several lines.
-        if (table.columns.size() >= 3) {
-            const TableGeometry g = MeasureTable(painter, table, width);
-            layout.Full(g.Height() + 2,
-                        [&](QPointF at, double w) { PaintTable(painter, table, g, at, w); });
-            continue;
+        const bool across = table.columns.size() >= 3;
+        const TableGeometry g = MeasureTable(painter, table, across ? width : layout.ColumnWidth());
+        const auto paint = [&](QPointF at, double w) { PaintTable(painter, table, g, at, w); };
+        if (across) {
+            layout.Full(g.Height() + 2, paint);
+        } else {
+            layout.InColumn(g.Height() + 2, paint);
         }
-        const TableGeometry g = MeasureTable(painter, table, column);
-        layout.InColumn(g.Height() + 2,
-                        [&](QPointF at, double w) { PaintTable(painter, table, g, at, w); });
     }
     if (report.drawing) {
         layout.InColumn(kDrawingHeightMm + 2, [&](QPointF at, double w) {
